@@ -1,0 +1,23 @@
+// The process runner that the program-level tests rely on.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+TEST(ChildProcess, CapturesStreamsAndStatus) {
+    auto r = RunProcess({"/bin/sh", "-c", "cat; echo oops >&2; exit 3"}, "hello\n", 10);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "hello\n");
+    EXPECT_EQ(r.err, "oops\n");
+}
+
+TEST(ChildProcess, KillsAChildThatOutlivesItsLimit) {
+    auto r = RunProcess({"/bin/sleep", "30"}, "", 0.3);
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_EQ(r.status, 128 + 9);
+}
+
+TEST(ChildProcess, SetsAndUnsetsEnvironment) {
+    auto r = RunProcess({"/bin/sh", "-c", "echo \"$A-${HOME:-unset}\""}, "", 10, {"A=x", "HOME="});
+    EXPECT_EQ(r.out, "x-unset\n");
+}
