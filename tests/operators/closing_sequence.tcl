@@ -1,0 +1,1 @@
+puts {a text that holds )EMBEDDED_TEXT" cannot go into the literal}
