@@ -1,0 +1,92 @@
+// Entry of a Tk agent that watches one memory: reads the command line, then
+// starts the agent. The build-time settings (AGENT_NAME and the others set
+// in src/agent/CMakeLists.txt) fix the agent for this program.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "getarg.h"
+
+namespace {
+
+// The command line: the memory's task id as the positional argument and the
+// switches, registered in this order. The option library takes writable
+// strings, so names and help texts are kept in arrays.
+struct Option {
+    char name[12];
+    int n_required;
+    char help[48];
+};
+
+enum OptionId { MEMORY_TID, OVRIN, NAME, CMD, ITERATIONS, EVALS };
+
+Option options[] = {
+    {"\377", 1, "memory_tid"},  // the global record: positional arguments
+    {"ovrin", 2, "\t\t[-ovrin ovrin_name ovrin_task_id]"},
+    {"name", 1, "\t\t[-name agent_name]"},
+    {"cmd", 1, "\t\t[-cmd cmd_to_execute]"},
+    {"iterations", 1, "\t\t[-iterations number_of_iterations]"},
+    {"evals", 1, "\t\t[-evals string_of_evaluationtion_names]"},
+};
+
+bool given(OptionId id) {
+    return _get_cnt(options[id].name, 3) != 0;
+}
+
+char* argument(OptionId id, int index) {
+    return _get_arg(options[id].name, index, 2);
+}
+
+// The leading decimal number of text; otherwise writes complaint and shown
+// on one line and ends the process with -1.
+int number_or_exit(const char* text, const char* complaint, const char* shown) {
+    int value = 0;
+    if (std::sscanf(text, "%d", &value) != 1) {
+        std::fprintf(stderr, "%s%s\n", complaint, shown);
+        std::fflush(stderr);
+        std::exit(-1);
+    }
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    [[maybe_unused]] int ovrin_tid = -1;
+    char default_name[] = AGENT_NAME;
+    char* name = default_name;
+    [[maybe_unused]] char* ovrin_name = nullptr;
+
+    for (Option& option : options) {
+        _set_arg(option.name, option.n_required, 0, 0);
+        _set_hlp(option.name, option.help);
+    }
+    char default_evals[] = "";
+
+    _parse_arg(argc, argv);
+
+    if (given(NAME)) name = argument(NAME, 0);
+
+    [[maybe_unused]] int memory_tid =
+        number_or_exit(_get_arg(options[MEMORY_TID].name, 0, 0), "memory_tid is not an integer", "");
+
+    if (given(ITERATIONS)) {
+        char* text = argument(ITERATIONS, 0);
+        number_or_exit(text, "iterations flag not followed by a number, got: ", text);  // checked only
+    }
+
+    [[maybe_unused]] char* prompt = new char[std::strlen(name) + 3];
+    std::sprintf(prompt, "%s: ", name);
+
+    if (given(OVRIN)) {
+        ovrin_name = argument(OVRIN, 0);
+        char* text = argument(OVRIN, 1);
+        ovrin_tid = number_or_exit(text, "ovrin flag not followed by a number, got: ", text);
+    }
+
+    [[maybe_unused]] char* evals = given(EVALS) ? argument(EVALS, 0) : default_evals;
+
+    // The agent start-up goes on from here with memory_tid, name, prompt,
+    // ovrin_name, ovrin_tid, evals and the -cmd argument.
+    return 0;
+}
