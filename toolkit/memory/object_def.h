@@ -1,0 +1,9 @@
+#ifndef OBJECTS_OBJECT_DEF_H
+#define OBJECTS_OBJECT_DEF_H
+
+// The packing problem's objects and their geometry.
+#include "geometry.h"
+#include "rectangle.h"
+#include "triangle.h"
+
+#endif
