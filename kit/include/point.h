@@ -1,6 +1,7 @@
 #ifndef KIT_POINT_H
 #define KIT_POINT_H
 
+#include <istream>
 #include <ostream>
 
 // A displacement in the plane.
@@ -48,5 +49,10 @@ inline point operator+(const point& p, const vector& v) { return p.translate(v);
 
 // Written as "(x,y)" in the stream's current number format.
 std::ostream& operator<<(std::ostream& os, const point& p);
+// Reads x and y separated by white space or a comma (white space may stand
+// before the comma), optionally in parentheses: "1.5 2", "1.5,2", "(1.5,2)" and
+// "( 1.5 , 2 )" give the same point. On failure p is left alone and the
+// stream's failbit is set.
+std::istream& operator>>(std::istream& is, point& p);
 
 #endif

@@ -5,5 +5,6 @@
 #include "geometry.h"
 #include "rectangle.h"
 #include "triangle.h"
+#include "object2d.h"
 
 #endif

@@ -73,3 +73,21 @@ void rectangle::dump(std::ostream& os) const {
      << "top right = " << theUpperRight << "\n"
      << "area = " << theArea << "\n";
 }
+
+rectangle bounding_box_of(const point* points, int n) {
+  double low_x = points[0].xcoord(), high_x = low_x;
+  double low_y = points[0].ycoord(), high_y = low_y;
+  for (int i = 1; i < n; ++i) {
+    const double x = points[i].xcoord();
+    const double y = points[i].ycoord();
+    if (x < low_x)
+      low_x = x;
+    else if (x > high_x)
+      high_x = x;
+    if (y < low_y)
+      low_y = y;
+    else if (y > high_y)
+      high_y = y;
+  }
+  return rectangle(low_x, high_x, low_y, high_y);
+}

@@ -39,4 +39,9 @@ private:
   double theArea;
 };
 
+// The smallest axis-parallel rectangle holding points[0] to points[n - 1]
+// (n at least 1): each coordinate, taken in order, lowers the minimum or else
+// raises the maximum.
+rectangle bounding_box_of(const point* points, int n);
+
 #endif

@@ -34,23 +34,7 @@ point triangle::compute_centroid() const {
 
 circle triangle::circumcircle() const { return circle(theVertex[0], theVertex[1], theVertex[2]); }
 
-rectangle triangle::bounding_box() const {
-  double min_x = theVertex[0].xcoord(), max_x = min_x;
-  double min_y = theVertex[0].ycoord(), max_y = min_y;
-  for (int i = 1; i < 3; ++i) {
-    const double x = theVertex[i].xcoord();
-    const double y = theVertex[i].ycoord();
-    if (x < min_x)
-      min_x = x;
-    else if (x > max_x)
-      max_x = x;
-    if (y < min_y)
-      min_y = y;
-    else if (y > max_y)
-      max_y = y;
-  }
-  return rectangle(min_x, max_x, min_y, max_y);
-}
+rectangle triangle::bounding_box() const { return bounding_box_of(theVertex, 3); }
 
 // The circumcircle when its centre lies inside, else the circle on the longest
 // edge as diameter (the lower edge number on equal lengths).

@@ -8,6 +8,8 @@
 #include "rectangle.h"
 #include "segment.h"
 
+class extended_window;
+
 // A triangle in the plane with its centroid and (never negative) area, fixed
 // at construction. Edge i runs from corner (i + 1) mod 3 to corner (i + 2) mod 3,
 // opposite corner i.
@@ -38,6 +40,12 @@ public:
   bool overlaps_with(const triangle& t) const;
   // The same test; on true, where receives a point of both triangles.
   bool overlaps_with(const triangle& t, point& where) const;
+
+  // The area common to this triangle and t, never negative.
+  double overlap_area(const triangle& t) const;
+  // The same value, drawn step by step in w with a trace on the standard error
+  // stream; waits for mouse clicks in w.
+  double overlap_area_debug(const triangle& t, extended_window& w) const;
 
   void dump(std::ostream& os) const;
 
