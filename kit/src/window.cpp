@@ -105,6 +105,10 @@ void window::open() {
   hints.width = hints.min_width = hints.max_width = width_;
   hints.height = hints.min_height = hints.max_height = height_;
   XSetWMNormalHints(display, x->win, &hints);
+  // Where the server can, it keeps covered parts itself; otherwise they are repainted on exposure.
+  XSetWindowAttributes keep{};
+  keep.backing_store = Always;
+  XChangeWindowAttributes(display, x->win, CWBackingStore, &keep);
   XStoreName(display, x->win, label_.c_str());
   XSelectInput(display, x->win, ExposureMask | ButtonPressMask);
 

@@ -240,6 +240,7 @@ TEST_F(OpenWindow, ClearPaintsTheBackgroundInEitherMode) {
 }
 
 TEST_F(OpenWindow, UncoveredPartsAreRepainted) {
+  probe.drop_backing_store(w.xid());
   w.draw_filled_rectangle(-1.0, -1.0, 1.0, 1.0, "red");
   int left, top;
   probe.origin(w.xid(), left, top);

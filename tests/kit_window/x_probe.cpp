@@ -4,6 +4,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <unordered_map>
 
 namespace {
@@ -12,10 +16,16 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-x_probe::x_probe() : display_(XOpenDisplay(nullptr)) {}
+// Waits for the screen lock before connecting; the test's time limit covers the wait.
+x_probe::x_probe()
+    : lock_fd_(::open(FIXTURE_STATE_DIR "/x11-screen.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+  if (lock_fd_ >= 0) flock(lock_fd_, LOCK_EX);
+  display_ = XOpenDisplay(nullptr);
+}
 
 x_probe::~x_probe() {
   if (display_) XCloseDisplay(display_);
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // releases the lock
 }
 
 int x_probe::screen_width() const { return DisplayWidth(display_, DefaultScreen(display_)); }
@@ -102,5 +112,12 @@ void x_probe::cover_and_uncover(int left, int top, int width, int height) const 
   XEvent event;
   XWindowEvent(display_, cover, ExposureMask, &event);
   XDestroyWindow(display_, cover);
+  XSync(display_, False);
+}
+
+void x_probe::drop_backing_store(unsigned long win) const {
+  XSetWindowAttributes attrs;
+  attrs.backing_store = NotUseful;
+  XChangeWindowAttributes(display_, win, CWBackingStore, &attrs);
   XSync(display_, False);
 }

@@ -5,6 +5,10 @@
 
 // A second connection to the display that looks at a window from outside:
 // its pixels, position and title, and sends it mouse clicks through XTest.
+// Tests run in parallel and every drawing window opens at the centre of the
+// screen, so a probe holds a lock on the screen (a file lock in the fixtures'
+// directory) from construction to destruction: a window covered by another
+// test's window would show the wrong pixels and catch the wrong clicks.
 class x_probe {
  public:
   x_probe();
@@ -28,10 +32,13 @@ class x_probe {
   void click_at_screen(int x, int y, unsigned button) const;
   void click(unsigned long win, int col, int row, unsigned button) const;
 
+  // Makes the server forget covered parts of win, so that the window must repaint them.
+  void drop_backing_store(unsigned long win) const;
   // Covers the screen area with a window of its own, then removes it again.
   void cover_and_uncover(int left, int top, int width, int height) const;
 
  private:
+  int lock_fd_;
   struct _XDisplay* display_;
 };
 
