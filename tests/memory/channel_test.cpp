@@ -3,20 +3,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "OvrinData.h"
 #include "fake_channel.h"
+#include "pair_item.h"
 
 namespace {
-
-struct Pair : OvrinData {
-    int a = 0;
-    float b = 0;
-    int ReadOvrinData(Channel& c) override { return c.ReadInt(a) < 0 || c.ReadFloat(b) < 0 ? -1 : 0; }
-    int WriteOvrinData(Channel& c) const override {
-        c.WriteInt(a);
-        return c.WriteFloat(b);
-    }
-};
 
 struct Overload {
     const char* name;
