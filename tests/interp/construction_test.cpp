@@ -33,6 +33,15 @@ TEST(Construction, InitialisesPvmWindowConsoleHookTkThenBlt) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(Construction, FailingApplicationHookIsReportedAndBuildingGoesOn) {
+    std::string name = UniqueName("hook");
+    ChildProcess::Result r = Build(name, {"INTERP_HOST_HOOK_FAILS=1"});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Tcl_AppInit failed: hook broke\n");
+    EXPECT_EQ(r.out, "Zorvane: class=Tk app=" + name + " graph=::blt::graph interactive=1 enrolled=1\n");
+}
+
 TEST(Construction, MissingDaemonOrDisplayIsFatalAfterTheLibrarysMessage) {
     char empty_dir[] = "/tmp/interp_nodaemon_XXXXXX";
     ASSERT_NE(mkdtemp(empty_dir), nullptr);

@@ -22,8 +22,10 @@ namespace {
 bool reporting = false;
 }
 
-// The application hook reports whether BLT is loaded yet when it runs.
+// The application hook reports whether BLT is loaded yet when it runs; with
+// INTERP_HOST_HOOK_FAILS in the environment it fails instead.
 int Tcl_AppInit(Tcl_Interp* interp) {
+    if (std::getenv("INTERP_HOST_HOOK_FAILS")) return Tcl_Eval(interp, "error {hook broke}");
     return reporting ? Tcl_Eval(interp, "puts \"appinit blt=[info commands ::blt::graph]\"") : TCL_OK;
 }
 

@@ -76,7 +76,7 @@ Tk_Window StartTk(Tcl_Interp* interp, const char* screenname, const char* basena
 }
 
 void WatchStdin(Tcl_Interp* interp, int mask) {
-    // Tk_CreateFileHandler is Tcl_CreateFileHandler in Tk 8.6.
+    // Tk_CreateFileHandler and Tk_DeleteFileHandler are Tcl's calls in Tk 8.6.
     Tcl_CreateFileHandler(0, mask, LocalStdinProc, interp);
 }
 
