@@ -4,7 +4,7 @@
 
 #include "Channel.h"
 #include "PvmChannel.h"
-#include "ovrin_assert.h"
+#include "fatal_assert.h"
 #include "report.h"
 
 Evaluation::Evaluation(int n, int value) : evaluations(nullptr), sources(nullptr), length(0) {
@@ -44,12 +44,12 @@ void Evaluation::Release() {
 }
 
 float Evaluation::GetValue(int position) {
-    ovrin_assert(position >= 0 && position < length);
+    FATAL_ASSERT(position >= 0 && position < length);
     return evaluations[position];
 }
 
 int Evaluation::GetSource(int position) {
-    ovrin_assert(position >= 0 && position < length);
+    FATAL_ASSERT(position >= 0 && position < length);
     return sources[position];
 }
 

@@ -5,7 +5,7 @@
 #include "Channel.h"
 #include "PvmChannel.h"
 #include "evaluation.h"
-#include "ovrin_assert.h"
+#include "fatal_assert.h"
 #include "report.h"
 
 static const float FRESH_MAX = -10000.0f;
@@ -44,13 +44,13 @@ MHistory::MHistory(Channel& channel) {
 }
 
 MHistory::MHistory(MHistory* source, list<int> evaluations, int counters_wanted) {
-    ovrin_assert(counters_wanted <= source->counter_length);
+    FATAL_ASSERT(counters_wanted <= source->counter_length);
     AllocateCounters(counters_wanted);
     AllocateEvaluations(evaluations.length());
     for (int i = 0; i < counter_length; i++) counters[i] = source->counters[i];
     int j = 0;
     for (int e : evaluations) {
-        ovrin_assert(e >= 0 && e < source->evaluation_count);
+        FATAL_ASSERT(e >= 0 && e < source->evaluation_count);
         max_eval[j] = source->max_eval[e];
         min_eval[j] = source->min_eval[e];
         av_eval[j] = source->av_eval[e];
@@ -99,7 +99,7 @@ void MHistory::AllocateEvaluations(int wanted) {
 }
 
 void MHistory::IncrCounter(int counter_id) {
-    ovrin_assert(counter_id >= 1 && counter_id <= counter_length);
+    FATAL_ASSERT(counter_id >= 1 && counter_id <= counter_length);
     counters[counter_id - 1]++;
 }
 
