@@ -63,4 +63,48 @@ private:
     int* min_solutions;
 };
 
+// A memory's record of one solution: who created and deleted it and when, its
+// selections, how often it was worked on and searched, and the agents that
+// modified and evaluated it (their ids as text, each followed by a blank).
+// It stays inside the memory and never crosses a channel.
+class History {
+public:
+    enum { TEXT_ROOM = 1000 };
+
+    History();
+
+    void SetCreation(int agent);   // the agent that created the solution
+    void SetDeletion(int agent);   // the agent that deleted it
+    void SetSearched(int agent);   // counts one search; the agent is not kept
+    void BeenSelected(int agent);  // counts one selection; the agent is not kept
+    void SetWorkedOn(int times);   // sets the worked-on count
+    void WorkedOn(int agent);      // counts one modification by agent
+    void Evaluated(int agent);     // notes that agent evaluated the solution
+
+    int CreatedByAgent() const { return created_by_agent; }
+    int DeletedByAgent() const { return deleted_by_agent; }
+    int CreationTime() const { return creation_time; }
+    int DeletionTime() const { return deletion_time; }
+    int LastSelectedTime() const { return last_selected_time; }
+    const int* SelectedByAgents() const { return selected_by_agents; }
+    int TimesSelected() const { return number_times_selected; }
+    int TimesWorkedOn() const { return number_times_worked_on; }
+    int TimesSearched() const { return number_times_searched; }
+    const char* Modifyers() const { return modifyers; }
+    const char* Evaluators() const { return evaluators; }
+
+private:
+    int created_by_agent;
+    int deleted_by_agent;
+    int creation_time;
+    int deletion_time;
+    int last_selected_time;
+    int* selected_by_agents;  // not owned: nothing here allocates or frees it
+    int number_times_selected;
+    int number_times_worked_on;
+    int number_times_searched;
+    char modifyers[TEXT_ROOM];
+    char evaluators[TEXT_ROOM];
+};
+
 #endif
