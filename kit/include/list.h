@@ -3,21 +3,24 @@
 
 #include <vector>
 
-// Ordered list of values, walked from the first element to the last.
+// Ordered list of values: appended at the end, walked from first to last.
+// Copies are independent (lists are passed by value).
 template <class T>
 class list {
 public:
-  using const_iterator = typename std::vector<T>::const_iterator;
+    typedef typename std::vector<T>::const_iterator const_iterator;
 
-  void append(const T& x) { items.push_back(x); }
-  int length() const { return static_cast<int>(items.size()); }
-  bool empty() const { return items.empty(); }
+    void append(const T& x) { items.push_back(x); }
+    void clear() { items.clear(); }
+    int length() const { return static_cast<int>(items.size()); }
+    bool empty() const { return items.empty(); }
 
-  const_iterator begin() const { return items.begin(); }
-  const_iterator end() const { return items.end(); }
+    // Walk in list order: for (int x : l) ...
+    const_iterator begin() const { return items.begin(); }
+    const_iterator end() const { return items.end(); }
 
 private:
-  std::vector<T> items;
+    std::vector<T> items;
 };
 
 #endif

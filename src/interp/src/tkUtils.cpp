@@ -1,0 +1,141 @@
+#include "tkUtils.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const int kReadSize = 4000;
+
+// Console state, one per process.
+int do_prompt = 0;
+int command_incomplete = 0;
+struct ConsoleText {
+    Tcl_DString text;
+    ConsoleText() { Tcl_DStringInit(&text); }
+} command;
+
+// Tcl 7.4 wrote puts through stdio; Tcl 8.6 buffers its own channels, so the
+// console writes through Tcl's stdout channel to stay in order with the
+// prompt script's and the commands' output.
+void WriteOut(const char* text) {
+    if (Tcl_Channel out = Tcl_GetStdChannel(TCL_STDOUT)) Tcl_WriteChars(out, text, -1);
+}
+
+void FlushOut() {
+    if (Tcl_Channel out = Tcl_GetStdChannel(TCL_STDOUT)) Tcl_Flush(out);
+}
+
+void Prompt(Tcl_Interp* interp, int partial) {
+    const char* value = Tcl_GetVar(interp, partial ? "tcl_prompt2" : "tcl_prompt1", TCL_GLOBAL_ONLY);
+    bool use_default = value == nullptr;
+    if (value) {
+        std::string script(value);  // the script may change its own variable
+        if (Tcl_Eval(interp, script.c_str()) != TCL_OK) {
+            Tcl_AddErrorInfo(interp, "\n    (script that generates prompt)");
+            std::fprintf(stderr, "%s\n", Tcl_GetStringResult(interp));
+            use_default = true;
+        }
+    }
+    if (use_default && !partial) WriteOut("% ");
+    FlushOut();
+}
+
+// Tk 8.6 has no public Tk_CreateMainWindow: Tk_Init creates the main window
+// (and loads Tk), taking the application name and screen from the Tcl
+// variable argv. argv and argc are put back as they were afterwards.
+Tk_Window StartTk(Tcl_Interp* interp, const char* screenname, const char* basename) {
+    Tcl_Obj* saved_argv = Tcl_GetVar2Ex(interp, "argv", nullptr, TCL_GLOBAL_ONLY);
+    Tcl_Obj* saved_argc = Tcl_GetVar2Ex(interp, "argc", nullptr, TCL_GLOBAL_ONLY);
+    for (Tcl_Obj* saved : {saved_argv, saved_argc})
+        if (saved) Tcl_IncrRefCount(saved);
+
+    Tcl_Obj* args = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, args, Tcl_NewStringObj("-name", -1));
+    Tcl_ListObjAppendElement(nullptr, args, Tcl_NewStringObj(basename, -1));
+    if (screenname) {
+        Tcl_ListObjAppendElement(nullptr, args, Tcl_NewStringObj("-display", -1));
+        Tcl_ListObjAppendElement(nullptr, args, Tcl_NewStringObj(screenname, -1));
+    }
+    Tcl_SetVar2Ex(interp, "argv", nullptr, args, TCL_GLOBAL_ONLY);
+    int code = Tk_Init(interp);
+
+    const char* names[] = {"argv", "argc"};
+    Tcl_Obj* saved[] = {saved_argv, saved_argc};
+    for (int i = 0; i < 2; ++i) {
+        if (saved[i]) {
+            Tcl_SetVar2Ex(interp, names[i], nullptr, saved[i], TCL_GLOBAL_ONLY);
+            Tcl_DecrRefCount(saved[i]);
+        } else {
+            Tcl_UnsetVar(interp, names[i], TCL_GLOBAL_ONLY);
+        }
+    }
+    return code == TCL_OK ? Tk_MainWindow(interp) : nullptr;
+}
+
+void WatchStdin(Tcl_Interp* interp, int mask) {
+    // Tk_CreateFileHandler and Tk_DeleteFileHandler are Tcl's calls in Tk 8.6.
+    Tcl_CreateFileHandler(0, mask, LocalStdinProc, interp);
+}
+
+}  // namespace
+
+Tk_Window CreateTkMainWindow(Tcl_Interp* interp, const char* screenname, const char* basename,
+                             const char* XClass, const char* prompt) {
+    Tk_Window window = StartTk(interp, screenname, basename);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", Tcl_GetStringResult(interp));
+        return nullptr;
+    }
+    Tk_SetClass(window, XClass);
+
+    Tcl_SetVar(interp, "tcl_interactive", prompt ? "1" : "0", TCL_GLOBAL_ONLY);
+    if (prompt) {
+        WatchStdin(interp, TCL_READABLE);
+        do_prompt = 1;
+        std::string script = "puts stdout {" + std::string(prompt).substr(0, 20) + "} nonewline";
+        Tcl_SetVar(interp, "tcl_prompt1", script.c_str(), TCL_GLOBAL_ONLY);
+        Prompt(interp, 0);
+        Tcl_DStringFree(&command.text);
+    }
+    if (Tcl_AppInit(interp) != TCL_OK)
+        std::fprintf(stderr, "Tcl_AppInit failed: %s\n", Tcl_GetStringResult(interp));
+    return window;
+}
+
+void LocalStdinProc(ClientData clientData, int /*mask*/) {
+    Tcl_Interp* interp = static_cast<Tcl_Interp*>(clientData);
+    char input[kReadSize];
+    ssize_t count = read(0, input, sizeof input);
+    if (count <= 0) {
+        if (!command_incomplete) {
+            if (do_prompt) {
+                Tcl_Eval(interp, "exit");
+                Tcl_Exit(1);  // only when "exit" came back
+            }
+            Tcl_DeleteFileHandler(0);
+            return;
+        }
+        count = 0;  // evaluate the pending text as it stands
+    }
+    Tcl_DStringAppend(&command.text, input, static_cast<int>(count));
+    bool ends_line = count > 0 && (input[count - 1] == '\n' || input[count - 1] == ';');
+    if (count > 0 && (!ends_line || !Tcl_CommandComplete(Tcl_DStringValue(&command.text)))) {
+        command_incomplete = 1;
+    } else {
+        command_incomplete = 0;
+        WatchStdin(interp, 0);  // no input is read while the command runs
+        int code = Tcl_RecordAndEval(interp, Tcl_DStringValue(&command.text), 0);
+        WatchStdin(interp, TCL_READABLE);
+        Tcl_DStringFree(&command.text);
+        const char* result = Tcl_GetStringResult(interp);
+        if (*result && (code != TCL_OK || do_prompt)) {
+            WriteOut(result);
+            WriteOut("\n");
+            FlushOut();
+        }
+    }
+    if (do_prompt) Prompt(interp, command_incomplete);
+}

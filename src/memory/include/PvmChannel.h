@@ -1,0 +1,50 @@
+#ifndef PVM_CHANNEL_H
+#define PVM_CHANNEL_H
+
+#include "Channel.h"
+
+// A Channel to one PVM task, in PVM's default (machine-independent)
+// encoding. A string travels as an int (its length plus one, 0 for a null
+// string) followed, unless null, by the string packed as a PVM string.
+// The channel owns no PVM resource; PVM's send and receive buffers are
+// shared by the whole process.
+class PvmChannel : public Channel {
+public:
+    PvmChannel(int task_id = -1);  // -1: no peer
+
+    int TaskId() const { return task_id; }
+    void SetTaskId(int tid) { task_id = tid; }
+
+    int WriteInt(int value) override;
+    int WriteFloat(float value) override;
+    int WriteDouble(double value) override;
+    int WriteIntVector(const int* values, int count, int stride) override;
+    int WriteFloatVector(const float* values, int count, int stride) override;
+    int WriteDoubleVector(const double* values, int count, int stride) override;
+    int WriteString(const char* text) override;
+    int ReadInt(int& value) override;
+    int ReadFloat(float& value) override;
+    int ReadDouble(double& value) override;
+    int ReadIntVector(int* values, int count, int stride) override;
+    int ReadFloatVector(float* values, int count, int stride) override;
+    int ReadDoubleVector(double* values, int count, int stride) override;
+    int ReadString(char*& text) override;
+    int GetResponse(int tag) override;  // -1 also accepts a message from any task when task_id is -1
+    int InitSend() override;            // always 1
+    int DoSend(int tag) override;       // always 1
+
+private:
+    int task_id;
+};
+
+// Least number of bytes any item takes in the default encoding.
+const int WIRE_ITEM_BYTES = 4;
+
+// Checks a count just read from the current message before anything is
+// allocated from it: 0 when the count can be true, else a negative code
+// (PVM's "can't decode message"). A count must not be negative and, on a
+// PvmChannel, count items of item_bytes each must fit in the bytes of the
+// message received.
+int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES);
+
+#endif

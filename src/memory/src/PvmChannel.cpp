@@ -1,0 +1,114 @@
+#include "PvmChannel.h"
+
+#include <cstring>
+#include <iostream>
+#include <pvm3.h>
+
+// PVM's pack calls take non-const pointers but only read through them.
+template <class T>
+static T* packable(const T* p) {
+    return const_cast<T*>(p);
+}
+
+PvmChannel::PvmChannel(int tid) : task_id(tid) {}
+
+int PvmChannel::WriteInt(int value) { return pvm_pkint(&value, 1, 1); }
+int PvmChannel::WriteFloat(float value) { return pvm_pkfloat(&value, 1, 1); }
+int PvmChannel::WriteDouble(double value) { return pvm_pkdouble(&value, 1, 1); }
+
+int PvmChannel::WriteIntVector(const int* values, int count, int stride) {
+    return pvm_pkint(packable(values), count, stride);
+}
+
+int PvmChannel::WriteFloatVector(const float* values, int count, int stride) {
+    return pvm_pkfloat(packable(values), count, stride);
+}
+
+int PvmChannel::WriteDoubleVector(const double* values, int count, int stride) {
+    return pvm_pkdouble(packable(values), count, stride);
+}
+
+int PvmChannel::WriteString(const char* text) {
+    int length = text ? static_cast<int>(std::strlen(text)) + 1 : 0;
+    int result = pvm_pkint(&length, 1, 1);
+    if (result < 0) return result;
+    if (text) {
+        result = pvm_pkstr(packable(text));
+        if (result < 0) return result;
+    }
+    return 0;
+}
+
+int PvmChannel::ReadInt(int& value) { return pvm_upkint(&value, 1, 1); }
+int PvmChannel::ReadFloat(float& value) { return pvm_upkfloat(&value, 1, 1); }
+int PvmChannel::ReadDouble(double& value) { return pvm_upkdouble(&value, 1, 1); }
+
+int PvmChannel::ReadIntVector(int* values, int count, int stride) {
+    return pvm_upkint(values, count, stride);
+}
+
+int PvmChannel::ReadFloatVector(float* values, int count, int stride) {
+    return pvm_upkfloat(values, count, stride);
+}
+
+int PvmChannel::ReadDoubleVector(double* values, int count, int stride) {
+    return pvm_upkdouble(values, count, stride);
+}
+
+// The announced length sizes the array. In the default encoding a PVM
+// string is its own length (with the NUL) as an int followed by its bytes;
+// unpacking the two apart (instead of pvm_upkstr, which has no bound) lets a
+// carried string longer than announced fail the read instead of overrunning.
+int PvmChannel::ReadString(char*& text) {
+    text = nullptr;
+    int length = 0;
+    int result = pvm_upkint(&length, 1, 1);
+    if (result < 0) return result;
+    if (length == 0) return 0;
+    result = CheckWireCount(*this, length, 1);
+    if (result < 0) return result;
+
+    text = new char[length];
+    text[0] = '\0';
+    text[length - 1] = '\0';
+    int carried = 0;
+    result = pvm_upkint(&carried, 1, 1);
+    if (result < 0) return result;
+    if (carried < 1 || carried > length) return PvmBadMsg;
+    result = pvm_upkbyte(text, carried, 1);
+    if (result < 0) {
+        text[0] = '\0';
+        return result;
+    }
+    text[carried - 1] = '\0';
+    return 0;
+}
+
+int PvmChannel::GetResponse(int tag) {
+    int buffer = pvm_recv(task_id, tag);
+    int bytes = 0, received_tag = 0, sender = 0;
+    int result = pvm_bufinfo(buffer, &bytes, &received_tag, &sender);
+    if (result < 0) {
+        std::cerr << "Error (" << result << ") in getting bufferinfo" << std::endl;
+        return -1;
+    }
+    return received_tag;
+}
+
+int PvmChannel::InitSend() {
+    pvm_initsend(PvmDataDefault);
+    return 1;
+}
+
+int PvmChannel::DoSend(int tag) {
+    pvm_send(task_id, tag);
+    return 1;
+}
+
+int CheckWireCount(Channel& channel, int count, int item_bytes) {
+    if (count < 0) return PvmBadMsg;
+    if (!dynamic_cast<PvmChannel*>(&channel)) return 0;
+    int bytes = 0, tag = 0, sender = 0;
+    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &sender) < 0) return PvmBadMsg;
+    return static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
+}

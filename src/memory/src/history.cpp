@@ -1,0 +1,166 @@
+#include "history.h"
+
+#include <limits>
+
+#include "Channel.h"
+#include "PvmChannel.h"
+#include "evaluation.h"
+#include "fatal_assert.h"
+#include "report.h"
+
+static const float FRESH_MAX = -10000.0f;
+static const float RESET_MAX = -100000.0f;
+static const float NO_MIN = std::numeric_limits<float>::infinity();
+static const int ENTRY_ITEMS = 7;  // items per evaluation entry on the wire
+
+MHistory::MHistory(int counters_wanted, int evaluations_wanted) {
+    AllocateCounters(counters_wanted);
+    AllocateEvaluations(evaluations_wanted);
+}
+
+// A count read from the wire, or 0 (reported) when it failed to read or
+// cannot be true for the message.
+static int ReadCount(Channel& channel, int item_bytes, const char* what) {
+    int count = 0;
+    int result = channel.ReadInt(count);
+    if (result >= 0) result = CheckWireCount(channel, count, item_bytes);
+    return ReportFailure(result, what) ? 0 : count;
+}
+
+MHistory::MHistory(Channel& channel) {
+    AllocateCounters(ReadCount(channel, WIRE_ITEM_BYTES, ") in packing counter length"));
+    ReportFailure(channel.ReadIntVector(counters, counter_length, 1), ") in packing counters");
+    AllocateEvaluations(ReadCount(channel, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
+    const char* what = ") in unpacking counters";
+    for (int i = 0; i < evaluation_count; i++) {
+        ReportFailure(channel.ReadFloat(max_eval[i]), what);
+        ReportFailure(channel.ReadFloat(min_eval[i]), what);
+        ReportFailure(channel.ReadFloat(av_eval[i]), what);
+        ReportFailure(channel.ReadFloat(totals[i]), what);
+        ReportFailure(channel.ReadInt(active_totals[i]), what);
+        ReportFailure(channel.ReadInt(max_solutions[i]), what);
+        ReportFailure(channel.ReadInt(min_solutions[i]), what);
+    }
+}
+
+MHistory::MHistory(MHistory* source, list<int> evaluations, int counters_wanted) {
+    FATAL_ASSERT(counters_wanted <= source->counter_length);
+    AllocateCounters(counters_wanted);
+    AllocateEvaluations(evaluations.length());
+    for (int i = 0; i < counter_length; i++) counters[i] = source->counters[i];
+    int j = 0;
+    for (int e : evaluations) {
+        FATAL_ASSERT(e >= 0 && e < source->evaluation_count);
+        max_eval[j] = source->max_eval[e];
+        min_eval[j] = source->min_eval[e];
+        av_eval[j] = source->av_eval[e];
+        max_solutions[j] = source->max_solutions[e];
+        min_solutions[j] = source->min_solutions[e];
+        j++;
+    }
+}
+
+MHistory::~MHistory() {
+    delete[] counters;
+    delete[] max_eval;
+    delete[] min_eval;
+    delete[] av_eval;
+    delete[] totals;
+    delete[] active_totals;
+    delete[] max_solutions;
+    delete[] min_solutions;
+}
+
+// The allocations take a negative count as no size.
+void MHistory::AllocateCounters(int wanted) {
+    counter_length = wanted < 0 ? 0 : wanted;
+    counters = new int[counter_length]();
+}
+
+// Every entry gets the values of one that has seen no value yet.
+void MHistory::AllocateEvaluations(int wanted) {
+    evaluation_count = wanted < 0 ? 0 : wanted;
+    max_eval = new float[evaluation_count];
+    min_eval = new float[evaluation_count];
+    av_eval = new float[evaluation_count];
+    totals = new float[evaluation_count];
+    active_totals = new int[evaluation_count];
+    max_solutions = new int[evaluation_count];
+    min_solutions = new int[evaluation_count];
+    for (int i = 0; i < evaluation_count; i++) {
+        max_eval[i] = FRESH_MAX;
+        min_eval[i] = NO_MIN;
+        av_eval[i] = 0.0f;
+        totals[i] = 0.0f;
+        active_totals[i] = 0;
+        max_solutions[i] = -1;
+        min_solutions[i] = -1;
+    }
+}
+
+void MHistory::IncrCounter(int counter_id) {
+    FATAL_ASSERT(counter_id >= 1 && counter_id <= counter_length);
+    counters[counter_id - 1]++;
+}
+
+void MHistory::AddEvaluation(float value, int i, int solution) {
+    if (value > max_eval[i]) {
+        max_eval[i] = value;
+        max_solutions[i] = solution;
+    }
+    if (value < min_eval[i]) {
+        min_eval[i] = value;
+        min_solutions[i] = solution;
+    }
+    totals[i] += value;
+    active_totals[i]++;
+    av_eval[i] = totals[i] / static_cast<float>(active_totals[i]);
+}
+
+int MHistory::DeleteEvaluation(Evaluation* e, int solution, int count) {
+    int reset = 0;
+    for (int i = 0; i < count; i++) {
+        if (e->GetSource(i) != -1) {
+            totals[i] -= e->GetValue(i);
+            active_totals[i]--;
+            av_eval[i] = active_totals[i] != 0 ? totals[i] / static_cast<float>(active_totals[i]) : 0.0f;
+        }
+        if (max_solutions[i] == solution) {
+            max_eval[i] = RESET_MAX;
+            max_solutions[i] = -1;
+            reset++;
+        }
+        if (min_solutions[i] == solution) {
+            min_eval[i] = NO_MIN;
+            min_solutions[i] = -1;
+            reset++;
+        }
+    }
+    return reset;
+}
+
+MHistory* MHistory::CreateHistory(list<int> evaluations) {
+    return new MHistory(this, evaluations, counter_length);
+}
+
+void MHistory::WriteHistory(Channel& channel) {
+    ReportFailure(channel.WriteInt(counter_length), ") in packing counter length");
+    ReportFailure(channel.WriteIntVector(counters, counter_length, 1), ") in packing counters");
+    ReportFailure(channel.WriteInt(evaluation_count), ") in packing counter length");
+    const char* what = ") in packing counters";
+    for (int i = 0; i < evaluation_count; i++) {
+        ReportFailure(channel.WriteFloat(max_eval[i]), what);
+        ReportFailure(channel.WriteFloat(min_eval[i]), what);
+        ReportFailure(channel.WriteFloat(av_eval[i]), what);
+        ReportFailure(channel.WriteFloat(totals[i]), what);
+        ReportFailure(channel.WriteInt(active_totals[i]), what);
+        ReportFailure(channel.WriteInt(max_solutions[i]), what);
+        ReportFailure(channel.WriteInt(min_solutions[i]), what);
+    }
+}
+
+int Channel::SendMessage(int tag, MHistory& h) {
+    InitSend();
+    h.WriteHistory(*this);
+    return DoSend(tag);
+}

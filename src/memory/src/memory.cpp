@@ -1,0 +1,121 @@
+// The requests to a memory task. Each sends its message, takes the next
+// message from the memory as the reply and reads only what that reply's tag
+// announces. A field of an accepted reply that cannot be read makes the
+// request fail with its failure value.
+#include <iostream>
+
+#include "Channel.h"
+#include "OvrinData.h"
+#include "evaluation.h"
+#include "history.h"
+#include "ovrin_def.h"
+
+int Channel::CheckInto(const char* name, int type) {
+    SendMessage(ADD_AGENT, name, type);
+    int tag = GetResponse(-1);
+    int agent_id = ERROR_AGENT_ID;
+    if (tag == AGENT_ADDED) return ReadInt(agent_id) < 0 ? ERROR_AGENT_ID : agent_id;
+    std::cerr << "Error checking in got tag " << tag << std::endl;
+    return ERROR_AGENT_ID;
+}
+
+int Channel::CheckOutOf(const char* name, int type) {
+    SendMessage(REMOVE_AGENT, name, type);
+    int tag = GetResponse(-1);
+    if (tag == AGENT_REMOVED) return 1;
+    std::cerr << "Error checking out got tag " << tag << std::endl;
+    return 0;
+}
+
+int Channel::SearchForSolutions(const char* search, list<int>& ids) {
+    SendMessage(SEARCH_SOLUTIONS, search);
+    int tag = GetResponse(-1);
+    if (tag == SOLUTIONS_FOUND) {
+        int n = 0;
+        if (ReadInt(n) < 0) return 0;
+        for (int i = 0; i < n; i++) {
+            int id = 0;
+            if (ReadInt(id) < 0) return 0;  // the ids read so far stay in ids
+            ids.append(id);
+        }
+        return 1;
+    }
+    if (tag == SEARCH_INVALID) {
+        std::cerr << "Error in search string." << std::endl;
+        int code = 0;
+        return ReadInt(code) < 0 ? 0 : code;
+    }
+    std::cerr << "Error getting solution_list checking out got tag " << tag << std::endl;
+    return 0;
+}
+
+int Channel::InsertSolution(const OvrinData& item) {
+    SendMessage(INSERT_SOLUTION, item);
+    int tag = GetResponse(-1);
+    int id = -1;
+    if (tag == SOLUTION_INSERTED) return ReadInt(id) < 0 ? -1 : id;
+    std::cerr << "Error inserting solution got tag " << tag << std::endl;
+    return -1;
+}
+
+int Channel::RequestSolution(int id, OvrinData& item) {
+    SendMessage(REQUEST_SOLUTION, id);
+    int tag = GetResponse(-1);
+    if (tag == SOLUTION_RETURNED) {
+        if (item.ReadOvrinData(*this) >= 0) return id;
+        std::cerr << "Error reading the solution" << std::endl;
+        return -1;
+    }
+    std::cerr << "Error: Got message tag " << tag << " instead of " << SOLUTION_RETURNED << std::endl;
+    return -1;
+}
+
+int Channel::SetEvaluation(int id, const char* name, float value) {
+    SendMessage(SET_EVALUATION, id, name, value);
+    return GetResponse(-1) == EVALUATION_SET ? 1 : 0;
+}
+
+// Reports the error code of an EVALUATION_REQUEST_INVALID reply.
+static void ReportInvalidRequest(Channel& channel, const char* names) {
+    int code = 0;
+    if (channel.ReadInt(code) < 0) return;
+    if (code == -2)
+        std::cerr << "Error: Got sytax error on: " << (names ? names : "") << std::endl;
+    else
+        std::cerr << "Error code: " << code << std::endl;
+}
+
+Evaluation* Channel::RequestEvaluation(int id, const char* names) {
+    SendMessage(REQUEST_EVALUATION, id, names);
+    int tag = GetResponse(-1);
+    if (tag == EVALUATION_RETURNED) return new Evaluation(*this);
+    if (tag == SOLUTION_INVALID)
+        std::cerr << "Solution number " << id << " invalid." << std::endl;
+    else if (tag == EVALUATION_REQUEST_INVALID)
+        ReportInvalidRequest(*this, names);
+    else
+        std::cerr << "Error: Got message tag " << tag << " instead of " << EVALUATION_RETURNED << std::endl;
+    return nullptr;
+}
+
+MHistory* Channel::RequestHistory(const char* names) {
+    SendMessage(REQUEST_HISTORY, names);
+    int tag = GetResponse(-1);
+    if (tag == HISTORY_RETURNED) return new MHistory(*this);
+    if (tag == EVALUATION_REQUEST_INVALID)
+        ReportInvalidRequest(*this, names);
+    else
+        std::cerr << "Error: Got message tag " << tag << " instead of " << HISTORY_RETURNED << std::endl;
+    return nullptr;
+}
+
+int Channel::DestroySolution(int id) {
+    SendMessage(DELETE_SOLUTION, id);
+    int tag = GetResponse(-1);
+    if (tag == SOLUTION_DELETED) {
+        std::cerr << "Deleted solution " << id << std::endl;
+        return 1;
+    }
+    std::cerr << "Error: Got message tag " << tag << " instead of " << SOLUTION_DELETED << std::endl;
+    return 0;
+}

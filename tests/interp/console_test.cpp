@@ -1,0 +1,72 @@
+// The terminal console, driven through a pipe on standard input; its standard
+// output is checked exactly.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace {
+
+const double kLimit = 20;
+const useconds_t kPause = 300000;  // lets the console read each chunk on its own
+
+struct Case {
+    const char* name;
+    const char* prompt;               // "-": no console prompt
+    std::vector<std::string> chunks;  // written one by one, a pause between
+    std::string out;                  // standard output, exactly
+    int status;                       // after the input ends
+};
+
+ChildProcess::Result Drive(const Case& c) {
+    ChildProcess host({INTERP_HOST, "console", c.name, c.prompt});
+    for (const std::string& chunk : c.chunks) {
+        usleep(kPause);
+        host.Write(chunk);
+    }
+    usleep(kPause);
+    host.CloseInput();
+    return host.Wait(kLimit);
+}
+
+}  // namespace
+
+TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
+    const Case cases[] = {
+        {"result", "Zorvane: ", {"set x 5\n"}, "Zorvane: 5\nZorvane: ", 0},
+        {"long", "abcdefghijklmnopqrstuvwxy", {"set x 5\n"},
+         "abcdefghijklmnopqrst5\nabcdefghijklmnopqrst", 0},
+        {"puts", "Zorvane: ", {"puts hello\n"}, "Zorvane: hello\nZorvane: ", 0},
+        {"error", "Zorvane: ", {"no_such\n"}, "Zorvane: invalid command name \"no_such\"\nZorvane: ", 0},
+        {"empty", "Zorvane: ", {"\n"}, "Zorvane: Zorvane: ", 0},
+        {"open_brace", "Zorvane: ", {"if 1 {\n", "set y 7}\n"}, "Zorvane: 7\nZorvane: ", 0},
+        {"continuation", "Zorvane: ", {"set tcl_prompt2 {puts -nonewline {> }}\n", "if 1 {\n", "set y 8}\n"},
+         "Zorvane: puts -nonewline {> }\nZorvane: > 8\nZorvane: ", 0},
+        {"no_line_end", "Zorvane: ", {"set z 3", "\n"}, "Zorvane: 3\nZorvane: ", 0},
+        {"semicolon", "Zorvane: ", {"set z 4;"}, "Zorvane: 4\nZorvane: ", 0},
+        {"two_in_one_read", "Zorvane: ", {"set a 1\nset b 2\n"}, "Zorvane: 2\nZorvane: ", 0},
+        {"incomplete_at_end", "Zorvane: ", {"if 1 {\n"}, "Zorvane: missing close-brace\nZorvane: ", 0},
+        {"exit_returns", "Zorvane: ", {"rename exit {}\n"}, "Zorvane: Zorvane: ", 1},
+        {"exit_code", "Zorvane: ", {"exit 4\n"}, "Zorvane: ", 4},
+        {"no_prompt", "-", {"set a 1\n", "no_such\n", "after 300 {puts done; exit 3}\n"},
+         "invalid command name \"no_such\"\ndone\n", 3},
+    };
+    for (const Case& c : cases) {
+        ChildProcess::Result r = Drive(c);
+        EXPECT_FALSE(r.timed_out) << c.name;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+    }
+}
+
+TEST(Console, FailingPromptScriptFallsBackToDefault) {
+    Case c{"brace", "a}b", {"set x 5\n"}, "% 5\n% ", 0};
+    ChildProcess::Result r = Drive(c);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("extra characters after close-brace\n"), std::string::npos) << r.err;
+}

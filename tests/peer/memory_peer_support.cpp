@@ -1,0 +1,48 @@
+#include "memory_peer_support.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+MemoryPeer::MemoryPeer(const std::string& script, double timeout_s) {
+    char dir[] = "/tmp/memory_peer.XXXXXX";
+    if (!mkdtemp(dir)) return;
+    dir_ = dir;
+    std::ofstream(dir_ + "/script") << script;
+    child_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{MEMORY_PEER_BINARY, dir_ + "/script", dir_ + "/log"});
+    if (!child_->WaitForText("\n", timeout_s)) return;
+    std::sscanf(child_->Output().c_str(), "tid %d", &tid_);
+}
+
+MemoryPeer::~MemoryPeer() {
+    child_.reset();
+    if (dir_.empty()) return;
+    std::remove((dir_ + "/script").c_str());
+    std::remove((dir_ + "/log").c_str());
+    rmdir(dir_.c_str());
+}
+
+std::string MemoryPeer::Errors() const { return child_ ? child_->Errors() : ""; }
+
+std::string MemoryPeer::Log() const { return ReadFile(dir_ + "/log"); }
+
+bool MemoryPeer::WaitForLog(const std::string& text, double timeout_s) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    while (Log().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}

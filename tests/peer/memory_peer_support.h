@@ -1,0 +1,31 @@
+#ifndef MEMORY_PEER_SUPPORT_H
+#define MEMORY_PEER_SUPPORT_H
+
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+
+// A running memory peer (tests/peer/README.md) with the given script. The
+// constructor waits up to timeout_s for the peer's task id; the destructor
+// kills the peer and removes its files.
+class MemoryPeer {
+public:
+    explicit MemoryPeer(const std::string& script, double timeout_s = 10);
+    ~MemoryPeer();
+    MemoryPeer(const MemoryPeer&) = delete;
+    MemoryPeer& operator=(const MemoryPeer&) = delete;
+
+    int Tid() const { return tid_; }         // -1 when the peer did not start
+    std::string Errors() const;              // the peer's standard error
+    std::string Log() const;                 // one line per message received so far
+    // Polls the log until it contains text or timeout_s passes.
+    bool WaitForLog(const std::string& text, double timeout_s = 10) const;
+
+private:
+    std::string dir_;
+    std::unique_ptr<ChildProcess> child_;
+    int tid_ = -1;
+};
+
+#endif
