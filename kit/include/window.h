@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "color.h"
+#include "point.h"
+#include "polygon.h"
+#include "segment.h"
 
 // Drawing modes: normal drawing paints the colour; exclusive-or drawing combines
 // it with what is there, so drawing the same thing twice restores the picture.
@@ -76,6 +79,32 @@ class window {
   // The axis-parallel rectangle with opposite corners (x0, y0) and (x1, y1), in either order.
   void draw_rectangle(double x0, double y0, double x1, double y1, color c);
   void draw_filled_rectangle(double x0, double y0, double x1, double y1, color c);
+
+  // The same drawings with the kit's points, segments and polygons.
+  void draw_point(const point& p, color c) { draw_point(p.xcoord(), p.ycoord(), c); }
+  void draw_segment(const segment& s, color c) {
+    draw_segment(s.xcoord1(), s.ycoord1(), s.xcoord2(), s.ycoord2(), c);
+  }
+  void draw_polygon(const polygon& P, color c) {
+    std::vector<double> xs, ys;
+    for (const point& p : P.vertices()) {
+      xs.push_back(p.xcoord());
+      ys.push_back(p.ycoord());
+    }
+    draw_polygon(xs, ys, c);
+  }
+  void draw_triangle(const point& a, const point& b, const point& d, color c) {
+    draw_triangle(a.xcoord(), a.ycoord(), b.xcoord(), b.ycoord(), d.xcoord(), d.ycoord(), c);
+  }
+  void draw_filled_triangle(const point& a, const point& b, const point& d, color c) {
+    draw_filled_triangle(a.xcoord(), a.ycoord(), b.xcoord(), b.ycoord(), d.xcoord(), d.ycoord(), c);
+  }
+  void draw_rectangle(const point& a, const point& b, color c) {
+    draw_rectangle(a.xcoord(), a.ycoord(), b.xcoord(), b.ycoord(), c);
+  }
+  void draw_filled_rectangle(const point& a, const point& b, color c) {
+    draw_filled_rectangle(a.xcoord(), a.ycoord(), b.xcoord(), b.ycoord(), c);
+  }
 
  private:
   struct x_state;  // the X connection and resources, present while open

@@ -267,6 +267,10 @@ TEST(Object2dOutlineDeathTest, BrokenOutlinesEndTheProcess) {
        "6\n0 0 0\n1 1 0\n2 0 1\n3 5 5\n4 6 5\n5 5 6\n6\n0 0 1\n1 1 2\n2 2 0\n3 3 4\n4 4 5\n5 5 3\n"
        "2\n0 0 1 2\n1 3 4 5\n",
        "theEdge\\[0\\]\\[0\\] == theEdge\\[1\\]\\[nb_bounding_edges-1\\]"},
+      {"a chain that closes with a link missing",
+       "5\n0 0.5 0.5\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n8\n0 1 2\n1 2 3\n2 3 4\n3 4 1\n4 0 1\n"
+       "5 0 2\n6 0 3\n7 0 4\n4\n0 0 1 2\n1 4 2 3\n2 0 3 2\n3 0 4 1\n",
+       "theEdge\\[0\\]\\[k\\] == theEdge\\[1\\]\\[k-1\\]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // bounding boxes first and only then goes through the triangles.
 #include <iostream>
 
+#include "extended_window.h"
 #include "object2d.h"
 
 bool object2d::inside(const point& p) const {
@@ -85,4 +86,33 @@ void object2d::do_rotate(double angle, const point& pivot) {
   if (theBoundingCircle.center() != pivot) theBoundingCircle = theBoundingCircle.rotate(pivot, angle);
   if (theCentroid != pivot) theCentroid = theCentroid.rotate(pivot, angle);
   theBoundingBox = find_bounding_box();
+}
+
+double object2d::overlap_area_debug(const object2d& o) const {
+  extended_window w(400, 400);
+  w.open();
+  w.init(-0.6, 0.6, -0.6);
+  w.set_mode(xor_mode);
+  w.draw_object2d(*this, "green");
+  w.draw_object2d(o, "blue");
+  w.read_mouse();
+  double total = 0;
+  if (theBoundingBox.overlaps_with(o.bounding_box())) {
+    for (int i = 0; i < nb_triangles; ++i) {
+      const triangle a = get_triangle(i);
+      w.clear();
+      w.draw_triangle(a, "green");
+      for (int j = 0; j < o.num_triangles(); ++j) {
+        const triangle b = o.get_triangle(j);
+        w.draw_triangle(b, "blue");
+        const double part = a.overlap_area_debug(b, w);
+        w.read_mouse();
+        if (part < 0) std::cerr << "DEBUG: ERROR in computing overlap of polygons\n";
+        total += part;
+      }
+    }
+  }
+  w.read_mouse();
+  w.close();
+  return total;
 }

@@ -80,6 +80,9 @@ void object2d::set_bounding_edges_and_points() {
     }
   }
   OBJECTS_ASSERT(theEdge[0][0] == theEdge[1][nb_bounding_edges-1]);
+  // A chain can close while a link in it is missing (a position for which no
+  // continuing edge was found); that breaks the outline just the same.
+  for (int k = 1; k < nb_bounding_edges; ++k) OBJECTS_ASSERT(theEdge[0][k] == theEdge[1][k-1]);
 
   const point& A = thePoint[start[0]];
   double fan = 0.0;

@@ -6,5 +6,6 @@
 #include "rectangle.h"
 #include "triangle.h"
 #include "object2d.h"
+#include "extended_window.h"
 
 #endif

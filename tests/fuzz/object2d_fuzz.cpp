@@ -1,0 +1,82 @@
+// Feeds arbitrary text to the object reader. A read either fails and leaves an
+// empty object, ends in one of the outline's invariant checks, or gives an
+// object whose outline comes first and that writes and reads back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "fatal_assert.h"
+#include "object2d.h"
+
+namespace {
+
+// Swallows the reader's trace, which would otherwise dominate the run time.
+class null_buffer : public std::streambuf {
+protected:
+  int overflow(int c) override { return c; }
+};
+
+void require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "object reader fault: %s\n", what);
+    std::abort();
+  }
+}
+
+std::string written(const object2d& o) {
+  std::ostringstream out;
+  out.precision(17);
+  out << o;
+  return out.str();
+}
+
+void check_object(const object2d& o) {
+  const int b = o.num_bounding_edges();
+  require(b <= o.num_points(), "more outline edges than points");
+  for (int k = 0; k < b; ++k) {
+    const segment e = o.edge(k);
+    require(e.start() == o.get_point(k), "outline edge does not start at its point");
+    require(e.end() == o.get_point((k + 1) % b), "outline edge does not end at the next point");
+  }
+  for (int i = 0; i < o.num_triangles(); ++i) o.get_triangle(i);
+  for (int i = 0; i < o.num_points(); ++i)
+    require(o.bounding_box().inside(o.get_point(i)), "point outside the bounding box");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static null_buffer sink;
+  static std::streambuf* const muted = std::cerr.rdbuf(&sink);
+  (void)muted;
+
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  object2d o;
+  try {
+    in >> o;
+  } catch (const objects_assertion&) {
+    return 0;
+  }
+  if (in.fail()) {
+    require(o.num_points() == 0 && o.num_triangles() == 0 && o.num_bounding_edges() == 0,
+            "a failed read left a non-empty object");
+    return 0;
+  }
+  check_object(o);
+
+  const std::string text = written(o);
+  object2d again;
+  std::istringstream back(text);
+  back >> again;
+  require(!back.fail(), "a written object does not read back");
+  require(written(again) == text, "a written object reads back changed");
+
+  object2d copy(o);
+  copy = again;
+  copy = copy;
+  require(written(copy) == text, "a copy differs");
+  return 0;
+}
