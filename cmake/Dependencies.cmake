@@ -36,7 +36,7 @@ add_library(deps_tk INTERFACE)
 target_include_directories(deps_tk SYSTEM INTERFACE ${TCL_INCLUDE_PATH} ${TK_INCLUDE_PATH} ${BLT_INCLUDE_DIR})
 target_link_libraries(deps_tk INTERFACE ${BLT_LIBRARY} ${TK_LIBRARY} ${TCL_LIBRARY} X11::X11)
 
-if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
+if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
   find_package(GTest QUIET)
   zorvane_require(GTest_FOUND libgtest-dev "GoogleTest")
   find_program(XVFB_EXECUTABLE Xvfb)

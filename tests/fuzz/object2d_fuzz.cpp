@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   object2d o;
   try {
     in >> o;
-  } catch (const objects_assertion&) {
+  } catch (const fatal_assertion&) {
     return 0;
   }
   if (in.fail()) {
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream back(text);
   try {
     back >> again;
-  } catch (const objects_assertion&) {
+  } catch (const fatal_assertion&) {
     // An outline check on the second read, not a memory fault.
     return 0;
   }

@@ -74,7 +74,7 @@ list<point> CONVEX_HULL_ROBUST(list<point>& L) {
     // Counted before it is stored, so a point beyond the capacity is never
     // written.
     n++;
-    OBJECTS_ASSERT(n <= N);
+    FATAL_ASSERT(n <= N);
     points[n - 1][0] = p.xcoord();
     points[n - 1][1] = p.ycoord();
     P[n - 1] = points[n - 1];

@@ -45,7 +45,7 @@ void object2d::set_bounding_edges_and_points() {
   }
   nb_bounding_points = 0;
   for (int p = 0; p < nb_points; ++p) nb_bounding_points += point_mark[p] ? 1 : 0;
-  OBJECTS_ASSERT(nb_bounding_points == nb_bounding_edges);
+  FATAL_ASSERT(nb_bounding_points == nb_bounding_edges);
   // Without an outline edge there is no chain to build; the numbering stays.
   if (nb_bounding_edges == 0) return;
 
@@ -79,10 +79,10 @@ void object2d::set_bounding_edges_and_points() {
       }
     }
   }
-  OBJECTS_ASSERT(theEdge[0][0] == theEdge[1][nb_bounding_edges-1]);
+  FATAL_ASSERT(theEdge[0][0] == theEdge[1][nb_bounding_edges-1]);
   // A chain can close while a link in it is missing (a position for which no
   // continuing edge was found); that breaks the outline just the same.
-  for (int k = 1; k < nb_bounding_edges; ++k) OBJECTS_ASSERT(theEdge[0][k] == theEdge[1][k-1]);
+  for (int k = 1; k < nb_bounding_edges; ++k) FATAL_ASSERT(theEdge[0][k] == theEdge[1][k-1]);
 
   const point& A = thePoint[start[0]];
   double fan = 0.0;
@@ -105,7 +105,7 @@ void object2d::set_bounding_edges_and_points() {
   for (int p = 0; p < nb_points; ++p) {
     if (number[p] == none) number[p] = b++;
   }
-  OBJECTS_ASSERT(b == nb_points);
+  FATAL_ASSERT(b == nb_points);
 
   int moved = 0;
   for (int p = 0; p < nb_points; ++p) moved += number[p] != p ? 1 : 0;

@@ -111,7 +111,7 @@ double overlap(const triangle& A, const triangle& t, extended_window* w) {
     list<point> L = common_corners(A, t, w);
     overlapArea = region_area(L, w);
   }
-  OBJECTS_ASSERT(overlapArea >= 0);
+  FATAL_ASSERT(overlapArea >= 0);
   return overlapArea;
 }
 
