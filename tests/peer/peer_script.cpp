@@ -135,11 +135,12 @@ static bool ParseRule(const std::string& line, PeerRule& rule, std::string& why)
         if (!ParseReads(kinds, rule.reads)) return Fail(why, "bad read kinds");
         in >> word;
     }
-    if (word == "silent" || word == "exit") {
-        rule.action = word == "silent" ? PeerRule::SILENT : PeerRule::EXIT;
+    if (word == "silent" || word == "exit" || word == "sample") {
+        if (!rule.reads.empty() && word == "sample") return Fail(why, "sample reads its own fields");
+        rule.action = word == "silent" ? PeerRule::SILENT : word == "exit" ? PeerRule::EXIT : PeerRule::SAMPLE;
         return in >> word ? Fail(why, "text after the action") : true;
     }
-    if (word != "reply") return Fail(why, "expected reply, silent or exit");
+    if (word != "reply") return Fail(why, "expected reply, silent, exit or sample");
     rule.action = PeerRule::REPLY;
     if (!(in >> word) || !ParseInt(word, rule.reply_tag)) return Fail(why, "bad reply tag");
     while (in >> word) {

@@ -8,7 +8,7 @@ class Channel;
 
 // One rule of a memory peer's script (see README.md).
 struct PeerRule {
-    enum Action { REPLY, SILENT, EXIT };
+    enum Action { REPLY, SILENT, EXIT, SAMPLE };  // SAMPLE: answer as a SampleMemory
     int request_tag = -1;             // -1 matches any tag
     std::vector<std::string> reads;   // kinds to decode from the request: i f d s
     Action action = SILENT;

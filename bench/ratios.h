@@ -1,0 +1,46 @@
+#ifndef BENCH_RATIOS_H
+#define BENCH_RATIOS_H
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+// Pairs of benchmarks compared by the ratio of their median real times.
+// A benchmark file registers its pairs at static initialisation:
+//   static const bool registered = RegisterRatio({"what", "BM_A", "BM_B", 1.05});
+struct Ratio {
+    std::string title;
+    std::string measured;   // benchmark name (as registered, without suffixes)
+    std::string reference;  // benchmark name of the baseline
+    double goal;            // the ratio aimed at: measured / reference <= goal
+};
+
+bool RegisterRatio(const Ratio& ratio);
+
+// The measurement every compared benchmark uses: 9 repetitions of at least
+// 0.5 s, in real time (the process sleeps in pvm_recv), medians reported.
+inline void MedianRealTime(benchmark::internal::Benchmark* b) {
+    b->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.5);
+}
+
+// Console output as usual, and the median of every benchmark run with
+// repetitions kept for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text, no colour codes
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // One line per registered ratio whose benchmarks both ran; false when a
+    // ratio misses its goal.
+    bool PrintRatios(std::ostream& out) const;
+
+private:
+    struct Median {
+        double seconds;
+        double shown;      // in the benchmark's own time unit
+        std::string unit;
+    };
+    std::map<std::string, Median> medians_;
+};
+
+#endif
