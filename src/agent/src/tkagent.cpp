@@ -1,0 +1,100 @@
+#include "tkagent.h"
+
+#include <tcl.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "ovrin_def.h"
+#include "tkUtils.h"
+
+// The application hook that the Tk main window's creation runs.
+int Tcl_AppInit(Tcl_Interp*) { return TCL_OK; }
+
+namespace {
+
+// Whether word is a non-empty leading part of command (the whole word included).
+bool IsPrefix(const char* word, const char* command) {
+    return word[0] != '\0' && std::strncmp(word, command, std::strlen(word)) == 0;
+}
+
+// Milliseconds before the next step for a delay in microseconds:
+// trunc(delay / 1000) + 1, or -1 when that is below 0 or not a number.
+int DelayMillis(double delay) {
+    double millis = std::trunc(delay / 1000.0) + 1;
+    if (!(millis >= 0)) return -1;
+    return millis >= INT_MAX ? INT_MAX : static_cast<int>(millis);
+}
+
+int AgentCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* argv[]) {
+    TkAgent* agent = static_cast<TkAgent*>(clientData);
+    if (argc < 2) {
+        Tcl_AppendResult(interp, "wrong # args: should be \"", argv[0], " schedule or execute\"", nullptr);
+        return TCL_ERROR;
+    }
+    if (argv[1][0] == 's' && IsPrefix(argv[1], "schedule")) {
+        int millis = DelayMillis(agent->Schedule());
+        // Tk 4.0's after refused a negative count and the cycle stopped there;
+        // Tcl 8.6's runs it at once, so a negative count queues nothing.
+        if (millis < 0) return TCL_OK;
+        std::string cmd = "after " + std::to_string(millis) + " " + argv[0] + " execute";
+        agent->ExecuteCommand(cmd.c_str());
+        return TCL_OK;
+    }
+    if (argv[1][0] == 'e' && IsPrefix(argv[1], "execute")) {
+        std::string cmd = std::string("after 0 ") + argv[0] + " schedule";
+        if (!agent->Execute()) std::cerr << "Error during execution" << std::endl;
+        agent->ExecuteCommand(cmd.c_str());
+        return TCL_OK;
+    }
+    Tcl_AppendResult(interp, "bad command ", "\"", argv[1], "\"", ": must be ", "schedule or execute", nullptr);
+    return TCL_ERROR;
+}
+
+int Agent_ExitCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* argv[]) {
+    TkAgent* agent = static_cast<TkAgent*>(clientData);
+    if (argc > 2) {
+        Tcl_AppendResult(interp, "Wrong # of arguments: should be ", "\"", argv[0], "?code?", "\"", nullptr);
+        return TCL_ERROR;
+    }
+    int code = 0;
+    if (argc == 2 && Tcl_GetInt(interp, argv[1], &code) != TCL_OK) return TCL_ERROR;
+    agent->CheckOutOfOvrin();
+    // Tcl_Exit ends the process at once; in Tcl 8.6 it also flushes Tcl's
+    // buffered output channels, which Tcl 7.4's stdio-based output needed not.
+    Tcl_Exit(code);
+    return TCL_OK;
+}
+
+void TkHandlePvm(ClientData clientData, int /*mask*/) {
+    TkAgent* agent = static_cast<TkAgent*>(clientData);
+    if (agent->ProcessMessages(0) == AGENT_EXIT) agent->ExecuteCommand("after 0 exit");
+}
+
+}  // namespace
+
+TkAgent::TkAgent(const char* agent_name, const char* ovrin_name)
+    : TclPvmInterp(EXECUTE_COMMAND, COMMAND_RESULT),
+      GraphicsInterp(EXECUTE_COMMAND, COMMAND_RESULT),
+      Agent(agent_name, ovrin_name) {
+    Init();
+}
+
+TkAgent::~TkAgent() {}
+
+int TkAgent::Execute() { return 0; }
+
+double TkAgent::Schedule() { return 0.0; }
+
+Evaluation* TkAgent::RequestEvaluation(int /*solution_id*/, char* /*names*/) { return nullptr; }
+
+void TkAgent::Init() {
+    Tcl_CreateCommand(GetInterp(), Name(), AgentCmd, this, nullptr);
+    Tcl_CreateCommand(GetInterp(), "exit", Agent_ExitCmd, this, nullptr);
+    ResetFileHandles(this, TkHandlePvm, LocalStdinProc);
+    std::string cmd = std::string("after 0 ") + Name() + " schedule";
+    ExecuteCommand(cmd.c_str());
+}

@@ -1,0 +1,101 @@
+// Messages into an agent: quit, pause until resume, remote commands and the
+// unexpected ones, each taken one per call. The test process is the agent
+// and sends most messages to itself.
+#include <gtest/gtest.h>
+#include <pvm3.h>
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "agent.h"
+#include "cerr_capture.h"
+#include "child_process.h"
+#include "ovrin_def.h"
+
+namespace {
+
+const double kLimit = 20;
+
+class Messages : public ::testing::Test {
+protected:
+    Agent agent_{"Scout", nullptr};
+    int self_ = agent_.Agent::TaskId();
+
+    void SendToSelf(int tag, const char* text = nullptr) {
+        pvm_initsend(PvmDataDefault);
+        if (text) pvm_pkstr(const_cast<char*>(text));
+        ASSERT_EQ(pvm_send(self_, tag), 0);
+        // A message to oneself travels through the daemon: wait until it is here.
+        for (int i = 0; i < 5000 && pvm_probe(self_, tag) == 0; i++) usleep(1000);
+    }
+    // The answer to a remote command sent by this process, "code result", or
+    // "none" when none arrives within a short while.
+    std::string Answer() {
+        timeval wait = {0, 300000};
+        if (pvm_trecv(self_, COMMAND_RESULT, &wait) <= 0) return "none";
+        int code = -1;
+        char text[256] = "";
+        pvm_upkint(&code, 1, 1);
+        pvm_upkstr(text);
+        return std::to_string(code) + " " + text;
+    }
+};
+
+}  // namespace
+
+TEST_F(Messages, NothingWaitingReturnsOneSilently) {
+    CerrCapture errors;
+    EXPECT_EQ(agent_.ProcessMessages(0), 1);
+    EXPECT_EQ(errors.Text(), "");
+}
+
+TEST_F(Messages, OneMessagePerCallByTag) {
+    struct Case {
+        int tag;
+        const char* body;
+        int result;
+        const char* errors;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {AGENT_EXIT, "any body", AGENT_EXIT, "", "none"},
+        {AGENT_EXIT, nullptr, AGENT_EXIT, "", "none"},
+        {EXECUTE_COMMAND, "set x [expr {6 * 7}]", EXECUTE_COMMAND, "", "0 42"},
+        {EXECUTE_COMMAND, "error broken", EXECUTE_COMMAND, "", "1 broken"},
+        {EXECUTE_COMMAND, nullptr, EXECUTE_COMMAND, "No command from pvm\n", "none"},
+        {RESUME_AGENT, nullptr, 0, "Didn't receive task id got tag 28\n", "none"},
+        {AGENT_ADDED, "15", 0, "Didn't receive task id got tag 15\n", "none"},
+        {COMMAND_RESULT, nullptr, 0, "Didn't receive task id got tag 30\n", "none"},
+    };
+    for (int block : {0, 1}) {
+        for (const Case& c : cases) {
+            SendToSelf(c.tag, c.body);
+            CerrCapture errors;
+            EXPECT_EQ(agent_.ProcessMessages(block), c.result) << c.tag << " block " << block;
+            EXPECT_EQ(errors.Text(), c.errors) << c.tag;
+            EXPECT_EQ(Answer(), c.answer) << c.tag;
+            EXPECT_EQ(agent_.ProcessMessages(0), 1) << "message left behind after " << c.tag;
+        }
+    }
+}
+
+TEST_F(Messages, PauseHoldsUntilResumeAndLeavesOtherMessagesQueued) {
+    const int delay_ms = 400;
+    SendToSelf(PAUSE_AGENT, "ignored");
+    SendToSelf(EXECUTE_COMMAND, "set paused no");
+    ChildProcess resumer({AGENT_HOST, "post", std::to_string(self_), std::to_string(RESUME_AGENT),
+                          std::to_string(delay_ms)});
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(agent_.ProcessMessages(0), PAUSE_AGENT);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, delay_ms / 1000.0 * 0.9);
+    EXPECT_EQ(resumer.Wait(kLimit).status, 0);
+
+    EXPECT_EQ(Answer(), "none");  // the command waited through the pause
+    EXPECT_EQ(agent_.ProcessMessages(0), EXECUTE_COMMAND);
+    EXPECT_EQ(Answer(), "0 no");
+    EXPECT_EQ(agent_.ProcessMessages(0), 1);  // the resume was taken by the pause
+}
