@@ -1,8 +1,11 @@
 // The program's command line, run as a process: every way it ends before
-// the agent start-up, with stderr byte for byte and the status a shell sees.
+// the agent start-up, with stderr byte for byte and the status a shell sees;
+// an accepted command line goes on to enrol with PVM, which fails here for
+// want of a daemon.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -35,6 +38,7 @@ public:
         ASSERT_NE(mkdtemp(path), nullptr);
         dir_ = path;
         fs::create_directory(dir_ / "Bin.Dir");
+        fs::create_directory(dir_ / "no-pvm");
         for (const char* link : {"Mon", "TOOLS\\PROG.EXE", "Bin.Dir/Zorvane"})
             fs::create_symlink(ZORVANE_BINARY, dir_ / link);
         fs::current_path(dir_);
@@ -49,10 +53,11 @@ public:
 fs::path ProgramDir::dir_;
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramDir);
 
+// Runs the program where no PVM daemon can be found.
 ChildProcess::Result RunZorvane(const std::string& argv0, const std::vector<std::string>& args) {
     std::vector<std::string> argv{argv0};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv, "", kTimeout);
+    return RunProcess(argv, "", kTimeout, {"PVM_TMP=" + (ProgramDir::dir_ / "no-pvm").string()});
 }
 
 struct Case {
@@ -100,14 +105,39 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tid_checked_first", {"abc", "-iterations", "x", "-ovrin", "o", "zz"}, kNotTid, 255},
         Case{"iterations_checked_before_ovrin", {"-ovrin", "o", "zz", "-iterations", "x", "12"},
              kNotIterations + "x\n", 255},
-        Case{"tid", {"12"}, "", 0},
-        Case{"tid_leading_number", {"12abc"}, "", 0},
-        Case{"tid_hexadecimal_reads_zero", {"0x1f"}, "", 0},
-        Case{"last_positional_counts_good", {"abc", "12"}, "", 0},
-        Case{"ovrin_tid_leading_number", {"12", "-ovrin", "o", "3abc"}, "", 0},
-        Case{"all_options", {"-ovrin", "o", "3", "-name", "Agent", "-cmd", "puts hi", "-iterations", "7",
-                             "-evals", "cost area", "12"}, "", 0},
         Case{"prefix_of_switch_plus_text", {"-names", "x", "12"}, "mon: unknown switch \"s\"\n\n", 255}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Command lines that pass every check: the process goes on to the agent
+// start-up, whose PVM enrolment is the first thing to fail without a daemon.
+struct Accepted {
+    const char* label;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const Accepted& c, std::ostream* os) { *os << c.label; }
+
+class AcceptedTest : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedTest, ReachesThePvmEnrolment) {
+    ChildProcess::Result r = RunZorvane("Mon", GetParam().args);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err.rfind("libpvm [", 0), 0u) << r.err;  // nothing from the command line first
+    EXPECT_NE(r.err.find("pvm_mytid(): Can't contact local daemon\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Assertion failed: task_id >= 0"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 128 + SIGABRT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AcceptedTest,
+    ::testing::Values(
+        Accepted{"tid", {"12"}},
+        Accepted{"tid_leading_number", {"12abc"}},
+        Accepted{"tid_hexadecimal_reads_zero", {"0x1f"}},
+        Accepted{"last_positional_counts_good", {"abc", "12"}},
+        Accepted{"ovrin_tid_leading_number", {"12", "-ovrin", "o", "3abc"}},
+        Accepted{"all_options", {"-ovrin", "o", "3", "-name", "Agent", "-cmd", "puts hi", "-iterations", "7",
+                                 "-evals", "cost area", "12"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommandLine, LongUnknownSwitchIsCutToTheMessageRoom) {

@@ -1,11 +1,22 @@
-// Entry of a Tk agent that watches one memory: reads the command line, then
-// starts the agent. The build-time settings (AGENT_NAME and the others set
-// in src/agent/CMakeLists.txt) fix the agent for this program.
+// Entry of a Tk agent that watches one memory: reads the command line,
+// builds the agent, runs an optional Tcl command, checks into the Ovrin and
+// serves the Tk event loop. The build-time settings (AGENT_NAME and the
+// others set in src/agent/CMakeLists.txt) fix the agent for this program.
+#include <tcl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "PvmChannel.h"
 #include "getarg.h"
+#include "memstatistics.h"
+#include "pause.h"
+#include "zorvane.h"
+
+#ifndef MEMMONITOR_AGENT
+#error "this entry builds a memory monitor only: MEMMONITOR_AGENT must be set"
+#endif
 
 namespace {
 
@@ -52,10 +63,10 @@ int number_or_exit(const char* text, const char* complaint, const char* shown) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    [[maybe_unused]] int ovrin_tid = -1;
+    int ovrin_tid = -1;
     char default_name[] = AGENT_NAME;
     char* name = default_name;
-    [[maybe_unused]] char* ovrin_name = nullptr;
+    char* ovrin_name = nullptr;
 
     for (Option& option : options) {
         _set_arg(option.name, option.n_required, 0, 0);
@@ -67,7 +78,7 @@ int main(int argc, char** argv) {
 
     if (given(NAME)) name = argument(NAME, 0);
 
-    [[maybe_unused]] int memory_tid =
+    int memory_tid =
         number_or_exit(_get_arg(options[MEMORY_TID].name, 0, 0), "memory_tid is not an integer", "");
 
     if (given(ITERATIONS)) {
@@ -75,7 +86,7 @@ int main(int argc, char** argv) {
         number_or_exit(text, "iterations flag not followed by a number, got: ", text);  // checked only
     }
 
-    [[maybe_unused]] char* prompt = new char[std::strlen(name) + 3];
+    char* prompt = new char[std::strlen(name) + 3];
     std::sprintf(prompt, "%s: ", name);
 
     if (given(OVRIN)) {
@@ -84,9 +95,28 @@ int main(int argc, char** argv) {
         ovrin_tid = number_or_exit(text, "ovrin flag not followed by a number, got: ", text);
     }
 
-    [[maybe_unused]] char* evals = given(EVALS) ? argument(EVALS, 0) : default_evals;
+    char* evals = given(EVALS) ? argument(EVALS, 0) : default_evals;
 
-    // The agent start-up goes on from here with memory_tid, name, prompt,
-    // ovrin_name, ovrin_tid, evals and the -cmd argument.
+    PvmChannel memory(memory_tid);
+    char tk_class[] = "Tk";
+    // Never deleted: the process ends through the agent's exit, or right
+    // after the event loop.
+    Zorvane* agent = new Zorvane(name, ovrin_name, nullptr, name, tk_class, prompt, AGENT_MONITOR,
+                                 AGENT_SCHEDULER, evals, memory);
+    TkAgent* tkagent = agent;
+
+    if (given(CMD)) {
+        char* cmd = argument(CMD, 0);
+        // A return, break or continue fails as an error does.
+        if (tkagent->ExecuteCommand(cmd) != TCL_OK) {
+            std::fprintf(stderr, "Error in executing '%s':%s\n", cmd, tkagent->Result());
+            std::fflush(stderr);
+            std::exit(-1);
+        }
+    }
+
+    PvmChannel ovrin(ovrin_tid);
+    tkagent->CheckInToOvrin(ovrin_name, ovrin);
+    tkagent->Loop();
     return 0;
 }
