@@ -1,0 +1,67 @@
+// The pause scheduler in a real agent's interpreter. Its link is made once
+// per process, so every case runs in a forked copy of the test process,
+// which reports the delays it got on stderr.
+#include <gtest/gtest.h>
+#include <tcl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "agent.h"
+#include "forked.h"
+#include "pause.h"
+
+namespace {
+
+// In the child: an agent, the given Tcl script before the first scheduling,
+// then "delay=<first delay> var=<agent_pause>" on stderr.
+void FirstScheduling(const char* before) {
+    Agent agent("Pacer", nullptr);
+    if (before) agent.ExecuteCommand(before);
+    double delay = SchedulerWithPause(agent);
+    const char* value = Tcl_GetVar(agent.GetInterp(), "agent_pause", TCL_GLOBAL_ONLY);
+    std::fprintf(stderr, "delay=%.17g var=%s\n", delay, value ? value : "(unset)");
+}
+
+struct Case {
+    const char* label;
+    const char* before;  // script run before the first scheduling, or null
+    const char* report;
+};
+
+class FirstCall : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FirstCall, TakesTheValueAndLinks) {
+    Forked r = RunForked([] { FirstScheduling(GetParam().before); });
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, kReturned) << r.err;
+    EXPECT_EQ(r.err, GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, FirstCall,
+    ::testing::Values(Case{"never_set", nullptr, "delay=0 var=0.0\n"},
+                      Case{"two_seconds", "set agent_pause 2", "delay=2000000 var=2.0\n"},
+                      Case{"leading_number", "set agent_pause 0.25s", "delay=250000 var=0.25\n"},
+                      Case{"word_overwritten_with_zero", "set agent_pause soon", "delay=0 var=0.0\n"},
+                      Case{"negative", "set agent_pause -0.002", "delay=-2000 var=-0.002\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// After the link, every setting counts from the next scheduling on; a value
+// Tcl refuses leaves the pause as it was.
+TEST(Pause, LinkedVariableDrivesLaterCalls) {
+    Forked r = RunForked([] {
+        Agent agent("Pacer", nullptr);
+        SchedulerWithPause(agent);
+        const char* steps[] = {"set agent_pause 0.5", "set agent_pause fast", "set agent_pause 1e-3"};
+        for (const char* step : steps) {
+            int code = agent.ExecuteCommand(step);
+            std::fprintf(stderr, "%d %.17g|", code, SchedulerWithPause(agent));
+        }
+    });
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, kReturned) << r.err;
+    EXPECT_EQ(r.err, "0 500000|1 500000|0 1000|");
+}
+
+}  // namespace
