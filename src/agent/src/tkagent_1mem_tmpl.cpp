@@ -60,6 +60,24 @@ int number_or_exit(const char* text, const char* complaint, const char* shown) {
     return value;
 }
 
+// Evaluates cmd and returns its completion code, with its result as the
+// interpreter's. Tcl 8.6's Tcl_Eval turns a top-level return into TCL_OK and
+// a break or continue into an error; under catch the command's own code
+// shows, as Tcl 7.4's Tcl_Eval returned it.
+int Evaluate(Interp& interp, const char* cmd) {
+    const char* words[] = {"catch", cmd, "::zorvane_cmd_result"};
+    char* caught = Tcl_Merge(3, words);
+    int code = TCL_ERROR;
+    if (interp.ExecuteCommand(caught) == TCL_OK) code = std::atoi(interp.Result());
+    Tcl_Free(caught);
+    Tcl_Interp* tcl = interp.GetInterp();
+    if (const char* result = Tcl_GetVar(tcl, "::zorvane_cmd_result", TCL_GLOBAL_ONLY)) {
+        Tcl_SetResult(tcl, const_cast<char*>(result), TCL_VOLATILE);
+        Tcl_UnsetVar(tcl, "::zorvane_cmd_result", TCL_GLOBAL_ONLY);
+    }
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,7 +126,7 @@ int main(int argc, char** argv) {
     if (given(CMD)) {
         char* cmd = argument(CMD, 0);
         // A return, break or continue fails as an error does.
-        if (tkagent->ExecuteCommand(cmd) != TCL_OK) {
+        if (Evaluate(*tkagent, cmd) != TCL_OK) {
             std::fprintf(stderr, "Error in executing '%s':%s\n", cmd, tkagent->Result());
             std::fflush(stderr);
             std::exit(-1);

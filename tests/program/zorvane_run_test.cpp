@@ -1,0 +1,267 @@
+// The program run as a user runs it: a private PVM daemon, a virtual
+// display, the sample memory and a listener in the Ovrin's own task's place.
+// The running monitor is inspected through its own remote-command protocol
+// from this test process, whose commands travel through the daemon (the
+// monitor watches only the daemon's socket). Every wait has a time limit.
+#include <gtest/gtest.h>
+#include <pvm3.h>
+#include <tcl.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "history.h"
+#include "memory_peer_support.h"
+#include "ovrin_def.h"
+#include "sample_memory.h"
+#include "tclpvminterp.h"
+
+namespace {
+
+const double kLimit = 20;
+const char kNames[] = "cost area";
+
+// The label of every counter, by index.
+const char* const kLabels[] = {
+    "solution requested", "insert solution requested", "solution inserted", "solutions returned",
+    "requested solution invalid", "evaluation requested", "evalution returned", "request to set evaluation ",
+    "evaluation has been set", "invalid evaluation request", "search requested", "solutions returned",
+    "invalid search request", "add agent requested", "agent added", "remove agent requested", "agent removed",
+    "delete solution requested", "solution deleted", "dump memory", "send task id", "agent exited",
+    "machine exited", "requested information", "returned information", "invalid info request", "pause",
+    "resume", "execute", "command result", "history requested", "returned history", "failed to get history"};
+
+// The statistics of poll k of the sample memory, with the text a value has
+// once written with six decimals.
+struct Replay {
+    SampleMemory memory;
+    std::vector<std::unique_ptr<MHistory>> polls;
+    Replay() { memory.CheckIn(); }
+    MHistory& Poll(int k) {
+        while (static_cast<int>(polls.size()) < k) polls.emplace_back(memory.History(kNames));
+        return *polls[k - 1];
+    }
+};
+
+double Shown(float value) { return std::strtod(std::to_string(static_cast<double>(value)).c_str(), nullptr); }
+
+class Program : public ::testing::Test {
+protected:
+    // Starts the monitor on a memory with the given script; its task id is
+    // learnt from the check-in it sends to the listener.
+    void Start(const std::vector<std::string>& options, const std::string& memory_script = "* sample\n") {
+        memory_ = std::make_unique<MemoryPeer>(memory_script);
+        ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n");
+        ASSERT_GT(memory_->Tid(), 0) << memory_->Errors();
+        ASSERT_GT(ovrin_->Tid(), 0) << ovrin_->Errors();
+        std::vector<std::string> argv = {ZORVANE_BINARY, std::to_string(memory_->Tid()), "-ovrin", "Home",
+                                         std::to_string(ovrin_->Tid())};
+        argv.insert(argv.end(), options.begin(), options.end());
+        monitor_ = std::make_unique<ChildProcess>(argv);
+    }
+    void LearnTaskId() {
+        ASSERT_TRUE(ovrin_->WaitForLog(" s:Home s:Zorvane\n", kLimit)) << monitor_->Errors();
+        ASSERT_EQ(std::sscanf(ovrin_->Log().c_str(), "14 %d", &tid_), 1) << ovrin_->Log();
+    }
+    std::string Listened(int tag) { return std::to_string(tag) + " " + std::to_string(tid_) + " s:Home s:Zorvane\n"; }
+
+    // Has the monitor evaluate cmd; false when it does not answer in time
+    // (the monitor is then killed, which ends the waiting).
+    bool Remote(const std::string& cmd, std::string* result) {
+        if (!client_) {
+            client_ = std::make_unique<TclPvmInterp>(EXECUTE_COMMAND, COMMAND_RESULT);
+            pvm_setopt(PvmRoute, PvmDontRoute);
+        }
+        std::promise<bool> answered;
+        std::future<bool> done = answered.get_future();
+        std::thread asker([&] {
+            int code = -1;
+            bool ok = client_->SendCommand(tid_, cmd.c_str(), &code) == 0 && code == TCL_OK;
+            *result = client_->Result();
+            answered.set_value(ok);
+        });
+        bool in_time = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!in_time) kill(monitor_->Pid(), SIGKILL);
+        asker.join();
+        bool ok = done.get();
+        EXPECT_TRUE(in_time) << "no answer to " << cmd;
+        EXPECT_TRUE(ok) << cmd << ": " << *result;
+        return in_time && ok;
+    }
+    // Waits until the memory has served at least n history requests.
+    bool WaitForPolls(int n) {
+        std::string requests;
+        for (int k = 0; k < n; k++) requests += "31 " + std::to_string(tid_) + " s:cost area\n";
+        bool served = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kLimit));
+        while (!served && std::chrono::steady_clock::now() < deadline) {
+            std::string log = memory_->Log();
+            served = log.find(requests) != std::string::npos;
+            if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(served) << "fewer than " << n << " polls:\n" << memory_->Log();
+        return served;
+    }
+    std::vector<std::string> Words(const std::string& list) {
+        int argc = 0;
+        const char** argv = nullptr;
+        std::vector<std::string> words;
+        if (Tcl_SplitList(client_->GetInterp(), list.c_str(), &argc, &argv) != TCL_OK) {
+            ADD_FAILURE() << "not a list: " << list;
+            return words;
+        }
+        words.assign(argv, argv + argc);
+        Tcl_Free(reinterpret_cast<char*>(argv));
+        return words;
+    }
+    ChildProcess::Result End() {
+        ChildProcess::Result r = monitor_->Wait(kLimit);
+        EXPECT_FALSE(r.timed_out);
+        return r;
+    }
+
+    // Checks a snapshot against the replayed memory; returns the polls shown.
+    int CheckSnapshot(const std::string& result, Replay& replay) {
+        const std::vector<std::string> s = Words(result);
+        const int kCounters = 33, kElements = 10;
+        EXPECT_EQ(s.size(), static_cast<size_t>(2 * kCounters + kElements + 6 + 1));
+        if (s.size() != static_cast<size_t>(2 * kCounters + kElements + 6 + 1)) return 0;
+        std::vector<std::vector<double>> data;
+        for (int e = 0; e < kElements; e++) {
+            std::vector<double> numbers;
+            for (const std::string& w : Words(s[2 * kCounters + e])) numbers.push_back(std::strtod(w.c_str(), nullptr));
+            data.push_back(numbers);
+        }
+        const int polls = static_cast<int>(data[0].size() / 2);
+        EXPECT_GE(polls, 2);
+        MHistory& last = replay.Poll(polls);
+        for (int i = 0; i < kCounters; i++) {
+            EXPECT_EQ(s[2 * i], std::to_string(last.GetCounter(i))) << "counter " << i;
+            EXPECT_EQ(s[2 * i + 1], kLabels[i]) << "label " << i;
+        }
+        for (int e = 0; e < kElements; e++) {
+            int evaluation = e / 5, kind = e % 5;  // max, min, average, min, max
+            EXPECT_EQ(data[e].size(), static_cast<size_t>(2 * polls)) << "element " << e;
+            if (data[e].size() != static_cast<size_t>(2 * polls)) continue;
+            for (int k = 1; k <= polls; k++) {
+                MHistory& h = replay.Poll(k);
+            const float values[] = {h.GetMaxEval(evaluation), h.GetMinEval(evaluation), h.GetAvEval(evaluation)};
+            float v = values[kind == 3 ? 1 : kind == 4 ? 0 : kind];
+                EXPECT_EQ(data[e][2 * k - 2], h.GetCounter(SOLUTION_INSERTED - 1)) << "element " << e << " poll " << k;
+                EXPECT_EQ(data[e][2 * k - 1], Shown(v)) << "element " << e << " poll " << k;
+            }
+        }
+        for (int w = 0; w < 6; w++) EXPECT_EQ(s[2 * kCounters + kElements + w], "withdrawn") << "graph window " << w;
+        EXPECT_EQ(s.back(), "withdrawn");  // the main window
+        return polls;
+    }
+
+    std::unique_ptr<MemoryPeer> memory_, ovrin_;
+    std::unique_ptr<ChildProcess> monitor_;
+    std::unique_ptr<TclPvmInterp> client_;
+    int tid_ = 0;
+};
+
+// What the windows show, read in one event: every counter's value and
+// label, the -data of the five elements of each evaluation, the state of
+// each graph window and of the main window.
+const char kSnapshot[] =
+    "set s {}\n"
+    "for {set i 0} {$i < 33} {incr i} {lappend s [.statistics.f.v.$i get] [.statistics.f.n.$i cget -text]}\n"
+    "foreach g {0 1} {foreach {w e} {all max all min all average min min max max} {\n"
+    "    lappend s [.graph${g}_$w.g element cget $e -data]}}\n"
+    "foreach g {0 1} {foreach w {all min max} {lappend s [wm state .graph${g}_$w]}}\n"
+    "lappend s [wm state .]\n";
+
+TEST_F(Program, ShowsTheMemoryUntilToldToQuit) {
+    Start({"-evals", kNames, "-cmd", "set agent_pause 0.25"});
+    LearnTaskId();
+    ASSERT_TRUE(WaitForPolls(3));
+
+    Replay replay;
+    std::string result;
+    ASSERT_TRUE(Remote(kSnapshot, &result));
+    int first = CheckSnapshot(result, replay);
+    ASSERT_TRUE(WaitForPolls(first + 2));  // so at least one more has been shown
+    ASSERT_TRUE(Remote(kSnapshot, &result));
+    int second = CheckSnapshot(result, replay);
+    EXPECT_GT(second, first);
+
+    // A group's button shows its graph window; the others stay withdrawn.
+    ASSERT_TRUE(Remote(".statistics.f.b.g0.a invoke; .statistics.f.b.g1.max invoke; "
+                       "wm geometry .graph0_all +[expr {[winfo reqwidth .statistics] + 8}]+0; "
+                       "wm geometry .graph1_max +[expr {[winfo reqwidth .statistics] + 8}]+320; update; "
+                       "lmap w {0_all 0_min 0_max 1_all 1_min 1_max} {wm state .graph$w}",
+                       &result));
+    EXPECT_EQ(result, "normal withdrawn withdrawn withdrawn withdrawn normal");
+    ASSERT_TRUE(WaitForPolls(second + 3));  // a few more points to show
+    std::string shot = std::string(TEST_OUTPUT_DIR) + "/zorvane_window.png";
+    ChildProcess::Result saved =
+        RunProcess({"/bin/sh", "-c", "xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage png:'" + shot + "'"}, "", kLimit);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+
+    // Every history request carried the names as given.
+    std::string log = memory_->Log();
+    std::string request = "31 " + std::to_string(tid_) + " s:cost area\n";
+    EXPECT_EQ(log.rfind("14 " + std::to_string(tid_) + " s:Zorvane i:1\n" + request, 0), 0u) << log;
+
+    pvm_initsend(PvmDataDefault);
+    ASSERT_EQ(pvm_send(tid_, AGENT_EXIT), 0);
+    ChildProcess::Result r = End();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ovrin_->WaitForLog(Listened(REMOVE_AGENT), kLimit));
+    EXPECT_EQ(ovrin_->Log(), Listened(ADD_AGENT) + Listened(REMOVE_AGENT));
+}
+
+TEST_F(Program, ConsoleExitEndsWithItsCode) {
+    Start({});
+    LearnTaskId();
+    ASSERT_TRUE(monitor_->WaitForText("Zorvane: ", kLimit)) << monitor_->Output();
+    monitor_->Write("exit 3\n");
+    ChildProcess::Result r = End();
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(ovrin_->WaitForLog(Listened(REMOVE_AGENT), kLimit));
+    EXPECT_EQ(ovrin_->Log(), Listened(ADD_AGENT) + Listened(REMOVE_AGENT));
+}
+
+// A command-line command that does not complete normally ends the process
+// before the Ovrin hears of the agent.
+TEST_F(Program, FailingCommandEndsTheProcess) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"return", ""}, {"break", ""}, {"continue", ""}, {"error boom", "boom"}, {"no_such_command", "invalid command name \"no_such_command\""}};
+    for (const auto& [cmd, message] : cases) {
+        SCOPED_TRACE(cmd);
+        Start({"-cmd", cmd});
+        ChildProcess::Result r = End();
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.err, std::string("Error in executing '") + cmd + "':" + message + "\n");
+        EXPECT_EQ(ovrin_->Log(), "");
+    }
+}
+
+// Without an agent id from the memory the process stops while the agent is
+// built, before the Ovrin hears of it.
+TEST_F(Program, RefusedCheckInStopsTheProcess) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"14 read s,i reply 15 i:-1\n", "Error checking in Agent \"Zorvane\"\n"},
+        {"14 read s,i reply 10 i:-2\n", "Error checking in got tag 10\nError checking in Agent \"Zorvane\"\n"}};
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        Start({}, script);
+        ChildProcess::Result r = End();
+        EXPECT_EQ(r.status, 128 + SIGABRT);
+        EXPECT_EQ(r.err.rfind(message, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Assertion failed: read_id != ERROR_AGENT_ID"), std::string::npos) << r.err;
+        EXPECT_EQ(ovrin_->Log(), "");
+    }
+}
+
+}  // namespace
