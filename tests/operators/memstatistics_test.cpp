@@ -21,6 +21,7 @@
 #include "history.h"
 #include "memory_peer_support.h"
 #include "memstatistics.h"
+#include "pause.h"
 #include "zorvane.h"
 
 namespace {
@@ -38,14 +39,14 @@ void DeleteNothing(ClientData) {}
 class Display : public ::testing::Test {
 protected:
     // The agent "Viewer", watching a memory that accepts its check-in.
-    void Build(const char* evals) {
+    void Build(const char* evals, const char* memory_script = "14 read s,i reply 15 i:4\n* silent\n") {
         static int built = 0;
         ASSERT_EQ(built++, 0) << "one agent per process: run a single test per process, as CTest does";
-        peer_ = std::make_unique<MemoryPeer>("14 read s,i reply 15 i:4\n* silent\n");
+        peer_ = std::make_unique<MemoryPeer>(memory_script);
         ASSERT_GT(peer_->Tid(), 0) << peer_->Errors();
         channel_ = std::make_unique<PvmChannel>(peer_->Tid());
         evals_ = evals;
-        agent_ = new Zorvane("Viewer", nullptr, nullptr, name_, tk_, nullptr, TkPrintMemStatistics, nullptr,
+        agent_ = new Zorvane("Viewer", nullptr, nullptr, name_, tk_, nullptr, TkPrintMemStatistics, SchedulerWithPause,
                              evals_.data(), *channel_);
         Tcl_CreateObjTrace(agent_->GetInterp(), 1, 0, RecordCommand, &commands_, DeleteNothing);
     }
@@ -179,6 +180,23 @@ TEST_F(Display, ValuesAndInfinities) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back(), "graph_evaluation 3 102 1.000000 -inf 0.000000");
     EXPECT_EQ(Eval(".statistics.f.v.2 get"), "102");
+}
+
+// The Tk agent's command drives the agent through its TkAgent part; both
+// reach the monitor's step and delay, on the Agent part checked into the
+// memory. Both Agent parts carry the one name.
+TEST_F(Display, TheTkAgentPartRunsTheMonitorsSteps) {
+    Build("cost area", "* sample\n");
+    TkAgent& driver = *agent_;
+    MemMonitor& monitor = *agent_;
+    EXPECT_STREQ(driver.Name(), "Viewer");
+    EXPECT_STREQ(monitor.Name(), "Viewer");
+    EXPECT_EQ(Eval("info commands Viewer"), "Viewer");
+    Eval("set agent_pause 0.75");
+    EXPECT_EQ(driver.Schedule(), 750000.0);
+    EXPECT_EQ(driver.Execute(), 1);
+    EXPECT_TRUE(peer_->WaitForLog("31 ", 10)) << peer_->Log();
+    EXPECT_EQ(Eval(".statistics.f.v.2 get"), "10");  // the sample memory's first poll
 }
 
 }  // namespace
