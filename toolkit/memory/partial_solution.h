@@ -16,8 +16,8 @@ public:
   explicit partial_solution(Channel& channel);
   ~partial_solution() override {}
 
-  // theSolution, then assignedList; see solution_wire.cpp. Parts whose counts
-  // differ are refused: both are emptied and the result is negative.
+  // theSolution, then assignedList; see solution_wire.cpp. A failed read, or
+  // parts whose counts differ, leave both parts empty with a negative result.
   int ReadOvrinData(Channel& channel) override;
   int WriteOvrinData(Channel& channel) const override;
 

@@ -130,16 +130,21 @@ int partial_solution::WriteOvrinData(Channel& channel) const {
   return result;
 }
 
+// A failed or refused read leaves both parts empty, so that no half-read
+// solution remains.
 int partial_solution::ReadOvrinData(Channel& channel) {
   int result = theSolution.ReadOvrinData(channel);
-  if (failed(result, ") in unpacking partial_solution::theSolution")) return result;
-  result = assignedList.ReadOvrinData(channel);
-  if (failed(result, ") in unpacking partial_solution::assignedList")) return result;
-  if (theSolution.num_objects() != assignedList.num_objects()) {
+  if (!failed(result, ") in unpacking partial_solution::theSolution")) {
+    result = assignedList.ReadOvrinData(channel);
+    failed(result, ") in unpacking partial_solution::assignedList");
+  }
+  if (result >= 0 && theSolution.num_objects() != assignedList.num_objects()) {
+    result = PvmBadMsg;
+    failed(result, ") in unpacking partial_solution: theSolution and assignedList differ in size");
+  }
+  if (result < 0) {
     theSolution = solution_vector();
     assignedList = assigned_objects();
-    failed(PvmBadMsg, ") in unpacking partial_solution: theSolution and assignedList differ in size");
-    return PvmBadMsg;
   }
   return result;
 }
