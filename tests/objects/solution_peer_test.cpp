@@ -2,6 +2,7 @@
 // memory peer, malformed replies refused; and the byte-buffer channel of the
 // fuzz targets decodes and encodes exactly what PVM's default encoding holds.
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <string>
@@ -185,5 +186,41 @@ TEST_F(OverPvm, PvmDecodesTheByteChannelsBytes) {
     ASSERT_EQ(self.GetResponse(42), 42);
     EXPECT_EQ(ReadMix(self), MIX);
 }
+
+struct Oversized {
+    const char* name;
+    std::vector<int> ints;  // the message: these ints, nothing else
+    std::function<int(WireBytesChannel&)> decode;
+};
+
+void PrintTo(const Oversized& c, std::ostream* os) { *os << c.name; }
+
+int DecodeString(WireBytesChannel& c) {
+    char* text = nullptr;
+    int result = c.ReadString(text);
+    delete[] text;
+    return result;
+}
+
+const Oversized OVERSIZED[] = {
+    {"StringLongerThanTheMessage", {9, 9}, DecodeString},
+    {"CarriedStringLongerThanAnnounced", {2, 3, 0x61626300}, DecodeString},
+    {"Placements", {1, 0, 0, 0, 0}, [](WireBytesChannel& c) { return solution_vector().ReadOvrinData(c); }},
+    {"Flags", {5, 0, 0, 0}, [](WireBytesChannel& c) { return assigned_objects().ReadOvrinData(c); }},
+};
+
+class ByteChannelBound : public ::testing::TestWithParam<Oversized> {};
+
+// Counts are bounded by the buffer's size as a PVM message's size bounds them.
+TEST_P(ByteChannelBound, RefusesWhatTheMessageCannotHold) {
+    WireBytesChannel bytes;
+    for (int v : GetParam().ints) bytes.WriteInt(v);
+    WireBytesChannel in(bytes.Bytes().data(), bytes.Bytes().size());
+    CerrCapture err;
+    EXPECT_EQ(GetParam().decode(in), PvmBadMsg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wire, ByteChannelBound, ::testing::ValuesIn(OVERSIZED),
+                         [](const ::testing::TestParamInfo<Oversized>& info) { return info.param.name; });
 
 }  // namespace
