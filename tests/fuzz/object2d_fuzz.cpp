@@ -5,28 +5,14 @@
 // the second read, so the texts are not compared.)
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 #include "fatal_assert.h"
+#include "fuzz_support.h"
 #include "object2d.h"
 
 namespace {
-
-// Swallows the reader's trace, which would otherwise dominate the run time.
-class null_buffer : public std::streambuf {
-protected:
-  int overflow(int c) override { return c; }
-};
-
-void require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "object reader fault: %s\n", what);
-    std::abort();
-  }
-}
 
 std::string written(const object2d& o) {
   std::ostringstream out;
@@ -51,9 +37,7 @@ void check_object(const object2d& o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static null_buffer sink;
-  static std::streambuf* const muted = std::cerr.rdbuf(&sink);
-  (void)muted;
+  mute_cerr();
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   object2d o;

@@ -1,13 +1,10 @@
 #include "object2d.h"
 
+#include "text_input.h"
+
 #include <iostream>
-#include <limits>
 
 namespace {
-
-// Counts beyond this are refused before any array is made, so that a stray
-// number cannot demand gigabytes.
-const int max_count = 1 << 20;
 
 template <class T>
 T* new_array(int n) {
@@ -23,14 +20,6 @@ void copy_array(T*& mine, int my_count, const T* theirs, int their_count) {
     mine = new_array<T>(their_count);
   }
   for (int i = 0; i < their_count; ++i) mine[i] = theirs[i];
-}
-
-bool read_count(std::istream& is, int& n) {
-  skip_comments(is);
-  int v = 0;
-  if (!(is >> v) || v < 0 || v > max_count) return false;
-  n = v;
-  return true;
 }
 
 // An index or point number: an integer from 0 to n - 1.
@@ -212,15 +201,3 @@ std::istream& operator>>(std::istream& is, object2d& o) { return o.read_from_str
 
 std::ostream& operator<<(std::ostream& os, const object2d& o) { return o.write_to_stream(os); }
 
-std::istream& skip_comments(std::istream& is) {
-  for (;;) {
-    const int c = is.peek();
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
-      is.get();
-    } else if (c == '#') {
-      is.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    } else {
-      return is;
-    }
-  }
-}

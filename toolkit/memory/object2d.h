@@ -8,6 +8,7 @@
 #include "point.h"
 #include "rectangle.h"
 #include "segment.h"
+#include "text_input.h"
 #include "triangle.h"
 
 // One object of the packing problem: a polygon given as a triangulation (points,
@@ -89,9 +90,5 @@ private:
 
 std::istream& operator>>(std::istream& is, object2d& o);
 std::ostream& operator<<(std::ostream& os, const object2d& o);
-
-// Skips white space and "#" comments (each through the end of its line) before
-// the next item; stops at the end of input.
-std::istream& skip_comments(std::istream& is);
 
 #endif

@@ -40,11 +40,21 @@ private:
 // Least number of bytes any item takes in the default encoding.
 const int WIRE_ITEM_BYTES = 4;
 
+// A channel other than PvmChannel that knows the size of the message it is
+// reading, so that CheckWireCount can bound its counts too.
+class SizedMessage {
+public:
+    virtual int ReceivedBytes() = 0;  // negative when unknown
+
+protected:
+    ~SizedMessage() = default;
+};
+
 // Checks a count just read from the current message before anything is
 // allocated from it: 0 when the count can be true, else a negative code
 // (PVM's "can't decode message"). A count must not be negative and, on a
-// PvmChannel, count items of item_bytes each must fit in the bytes of the
-// message received.
+// PvmChannel or a SizedMessage, count items of item_bytes each must fit in
+// the bytes of the message received.
 int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES);
 
 #endif

@@ -1,5 +1,7 @@
 #include "PvmChannel.h"
 
+#include "wire_string.h"
+
 #include <cstring>
 #include <iostream>
 #include <pvm3.h>
@@ -55,33 +57,10 @@ int PvmChannel::ReadDoubleVector(double* values, int count, int stride) {
     return pvm_upkdouble(values, count, stride);
 }
 
-// The announced length sizes the array. In the default encoding a PVM
-// string is its own length (with the NUL) as an int followed by its bytes;
-// unpacking the two apart (instead of pvm_upkstr, which has no bound) lets a
-// carried string longer than announced fail the read instead of overrunning.
 int PvmChannel::ReadString(char*& text) {
-    text = nullptr;
-    int length = 0;
-    int result = pvm_upkint(&length, 1, 1);
-    if (result < 0) return result;
-    if (length == 0) return 0;
-    result = CheckWireCount(*this, length, 1);
-    if (result < 0) return result;
-
-    text = new char[length];
-    text[0] = '\0';
-    text[length - 1] = '\0';
-    int carried = 0;
-    result = pvm_upkint(&carried, 1, 1);
-    if (result < 0) return result;
-    if (carried < 1 || carried > length) return PvmBadMsg;
-    result = pvm_upkbyte(text, carried, 1);
-    if (result < 0) {
-        text[0] = '\0';
-        return result;
-    }
-    text[carried - 1] = '\0';
-    return 0;
+    return UnpackWireString(
+        *this, text, [](int& v) { return pvm_upkint(&v, 1, 1); },
+        [](char* bytes, int n) { return pvm_upkbyte(bytes, n, 1); });
 }
 
 int PvmChannel::GetResponse(int tag) {
@@ -105,10 +84,20 @@ int PvmChannel::DoSend(int tag) {
     return 1;
 }
 
+// The size of the message being read: PVM's for a PvmChannel, the
+// channel's own for a SizedMessage; -1 when the channel tells none.
+static int ReceivedBytes(Channel& channel) {
+    if (dynamic_cast<PvmChannel*>(&channel)) {
+        int bytes = 0, tag = 0, sender = 0;
+        return pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &sender) < 0 ? -2 : bytes;
+    }
+    if (auto* sized = dynamic_cast<SizedMessage*>(&channel)) return sized->ReceivedBytes();
+    return -1;
+}
+
 int CheckWireCount(Channel& channel, int count, int item_bytes) {
     if (count < 0) return PvmBadMsg;
-    if (!dynamic_cast<PvmChannel*>(&channel)) return 0;
-    int bytes = 0, tag = 0, sender = 0;
-    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &sender) < 0) return PvmBadMsg;
-    return static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
+    int bytes = ReceivedBytes(channel);
+    if (bytes == -1) return 0;
+    return bytes >= 0 && static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
 }
