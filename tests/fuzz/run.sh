@@ -7,5 +7,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build-fuzz}
 seconds=${2:-30}
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DFUZZ_SECONDS="$seconds" >/dev/null
-cmake --build "$build" -j4
+cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure
