@@ -7,16 +7,16 @@
 // A simple polygon given by its corners in order.
 class polygon {
 public:
-  polygon() = default;
-  explicit polygon(const list<point>& corners) : corner_list(corners) {}
+    polygon() = default;
+    explicit polygon(const list<point>& corners) : corner_list(corners) {}
 
-  const list<point>& vertices() const { return corner_list; }
-  int size() const { return corner_list.length(); }
-  // Signed shoelace area: positive for corners in counterclockwise order.
-  double area() const;
+    const list<point>& vertices() const { return corner_list; }
+    int size() const { return corner_list.length(); }
+    // Signed shoelace area: positive for corners in counterclockwise order.
+    double area() const;
 
 private:
-  list<point> corner_list;
+    list<point> corner_list;
 };
 
 #endif

@@ -12,7 +12,9 @@ namespace {
 template <class T>
 using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
 
-bool BadVector(int count, int stride) { return count < 0 || stride < 1; }
+bool BadVector(int count, int stride) {
+    return count < 0 || stride < 1;
+}
 
 }  // namespace
 
@@ -51,12 +53,24 @@ int WireBytesChannel::TakeVector(T* values, int count, int stride) {
     return 0;
 }
 
-int WireBytesChannel::WriteInt(int value) { return PutVector(&value, 1, 1); }
-int WireBytesChannel::WriteFloat(float value) { return PutVector(&value, 1, 1); }
-int WireBytesChannel::WriteDouble(double value) { return PutVector(&value, 1, 1); }
-int WireBytesChannel::WriteIntVector(const int* v, int n, int stride) { return PutVector(v, n, stride); }
-int WireBytesChannel::WriteFloatVector(const float* v, int n, int stride) { return PutVector(v, n, stride); }
-int WireBytesChannel::WriteDoubleVector(const double* v, int n, int stride) { return PutVector(v, n, stride); }
+int WireBytesChannel::WriteInt(int value) {
+    return PutVector(&value, 1, 1);
+}
+int WireBytesChannel::WriteFloat(float value) {
+    return PutVector(&value, 1, 1);
+}
+int WireBytesChannel::WriteDouble(double value) {
+    return PutVector(&value, 1, 1);
+}
+int WireBytesChannel::WriteIntVector(const int* v, int n, int stride) {
+    return PutVector(v, n, stride);
+}
+int WireBytesChannel::WriteFloatVector(const float* v, int n, int stride) {
+    return PutVector(v, n, stride);
+}
+int WireBytesChannel::WriteDoubleVector(const double* v, int n, int stride) {
+    return PutVector(v, n, stride);
+}
 
 int WireBytesChannel::WriteString(const char* text) {
     const int length = text ? static_cast<int>(std::strlen(text)) + 1 : 0;
@@ -68,12 +82,24 @@ int WireBytesChannel::WriteString(const char* text) {
     return 0;
 }
 
-int WireBytesChannel::ReadInt(int& value) { return TakeVector(&value, 1, 1); }
-int WireBytesChannel::ReadFloat(float& value) { return TakeVector(&value, 1, 1); }
-int WireBytesChannel::ReadDouble(double& value) { return TakeVector(&value, 1, 1); }
-int WireBytesChannel::ReadIntVector(int* v, int n, int stride) { return TakeVector(v, n, stride); }
-int WireBytesChannel::ReadFloatVector(float* v, int n, int stride) { return TakeVector(v, n, stride); }
-int WireBytesChannel::ReadDoubleVector(double* v, int n, int stride) { return TakeVector(v, n, stride); }
+int WireBytesChannel::ReadInt(int& value) {
+    return TakeVector(&value, 1, 1);
+}
+int WireBytesChannel::ReadFloat(float& value) {
+    return TakeVector(&value, 1, 1);
+}
+int WireBytesChannel::ReadDouble(double& value) {
+    return TakeVector(&value, 1, 1);
+}
+int WireBytesChannel::ReadIntVector(int* v, int n, int stride) {
+    return TakeVector(v, n, stride);
+}
+int WireBytesChannel::ReadFloatVector(float* v, int n, int stride) {
+    return TakeVector(v, n, stride);
+}
+int WireBytesChannel::ReadDoubleVector(double* v, int n, int stride) {
+    return TakeVector(v, n, stride);
+}
 
 int WireBytesChannel::ReadBytes(char* text, int count) {
     const std::size_t padded = (static_cast<std::size_t>(count) + 3) & ~std::size_t(3);

@@ -11,16 +11,16 @@
 
 // Both coordinates within tol; for results that are exact only up to rounding.
 inline testing::AssertionResult PointNear(const point& actual, const point& expected, double tol) {
-  if (std::fabs(actual.xcoord() - expected.xcoord()) <= tol &&
-      std::fabs(actual.ycoord() - expected.ycoord()) <= tol)
-    return testing::AssertionSuccess();
-  return testing::AssertionFailure() << actual << " is not within " << tol << " of " << expected;
+    if (std::fabs(actual.xcoord() - expected.xcoord()) <= tol &&
+        std::fabs(actual.ycoord() - expected.ycoord()) <= tol)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << actual << " is not within " << tol << " of " << expected;
 }
 
 inline list<point> ListOf(const std::vector<point>& points) {
-  list<point> l;
-  for (const point& p : points) l.append(p);
-  return l;
+    list<point> l;
+    for (const point& p : points) l.append(p);
+    return l;
 }
 
 #endif

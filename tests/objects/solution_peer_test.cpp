@@ -44,8 +44,7 @@ TEST_F(OverPvm, InsertSendsTheItemsAndRequestFillsTheSolution) {
     PvmChannel memory(peer.Tid());
     EXPECT_EQ(memory.InsertSolution(Sample()), 7);
     ASSERT_TRUE(peer.WaitForLog("\n"));
-    EXPECT_EQ(peer.Log(), "2 " + std::to_string(me) +
-                              " i:2 d:1.5 d:-2 d:0.25 d:3 d:4 d:5 i:2 i:1 i:1 i:0\n");
+    EXPECT_EQ(peer.Log(), "2 " + std::to_string(me) + " i:2 d:1.5 d:-2 d:0.25 d:3 d:4 d:5 i:2 i:1 i:1 i:0\n");
 
     partial_solution ps;
     CerrCapture err;
@@ -70,7 +69,9 @@ struct Malformed {
     std::string errors;  // all the request writes on cerr
 };
 
-void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Malformed& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::string no_data = std::to_string(PvmNoData);
 const std::string bad_msg = std::to_string(PvmBadMsg);
@@ -94,8 +95,8 @@ const Malformed MALFORMED[] = {
      "Error (" + no_data + ") in unpacking assigned_objects::nb_assigned_objects\nError (" + no_data +
          ") in unpacking partial_solution::assignedList\n" + refused},
     {"PartsDiffer", "i:1 d:1 d:2 d:3 i:2 i:0 i:0 i:0",
-     "Error (" + bad_msg +
-         ") in unpacking partial_solution: theSolution and assignedList differ in size\n" + refused},
+     "Error (" + bad_msg + ") in unpacking partial_solution: theSolution and assignedList differ in size\n" +
+         refused},
 };
 
 class MalformedReply : public OverPvm, public ::testing::WithParamInterface<Malformed> {};
@@ -141,9 +142,9 @@ std::string ReadMix(Channel& c) {
     float f = 0, fv[2] = {0, 0};
     double d = 0, dv[2] = {0, 0};
     char* s[4] = {nullptr, nullptr, nullptr, nullptr};
-    out << c.ReadInt(i) << c.ReadFloat(f) << c.ReadDouble(d) << c.ReadString(s[0])
-        << c.ReadString(s[1]) << c.ReadString(s[2]) << c.ReadIntVector(iv, 2, 1)
-        << c.ReadFloatVector(fv, 2, 1) << c.ReadDoubleVector(dv, 2, 1) << c.ReadString(s[3]);
+    out << c.ReadInt(i) << c.ReadFloat(f) << c.ReadDouble(d) << c.ReadString(s[0]) << c.ReadString(s[1])
+        << c.ReadString(s[2]) << c.ReadIntVector(iv, 2, 1) << c.ReadFloatVector(fv, 2, 1)
+        << c.ReadDoubleVector(dv, 2, 1) << c.ReadString(s[3]);
     out.precision(17);
     out << " " << i << " " << f << " " << d << " " << (s[0] ? "set" : "null");
     for (int k = 1; k < 4; ++k) out << " [" << (s[k] ? s[k] : "null") << "]";
@@ -153,8 +154,9 @@ std::string ReadMix(Channel& c) {
     return out.str();
 }
 
-const char* const MIX = "0000000000 -123456789 2.5 -0.10000000000000001 null [] [abcde] [abcd] 3 4 "
-                        "0.10000000149011612 -inf 1e-300 1";
+const char* const MIX =
+    "0000000000 -123456789 2.5 -0.10000000000000001 null [] [abcde] [abcd] 3 4 "
+    "0.10000000149011612 -inf 1e-300 1";
 
 TEST_F(OverPvm, TheByteChannelDecodesAPvmMessage) {
     PvmChannel self(me);
@@ -193,7 +195,9 @@ struct Oversized {
     std::function<int(WireBytesChannel&)> decode;
 };
 
-void PrintTo(const Oversized& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Oversized& c, std::ostream* os) {
+    *os << c.name;
+}
 
 int DecodeString(WireBytesChannel& c) {
     char* text = nullptr;

@@ -14,55 +14,59 @@ const double stepped_turns = 1024.0;
 }  // namespace
 
 displacement& displacement::operator=(const displacement& d) {
-  x = d.x;
-  y = d.y;
-  angle = d.angle;
-  return *this;
+    x = d.x;
+    y = d.y;
+    angle = d.angle;
+    return *this;
 }
 
 displacement& displacement::operator+=(const displacement& d) {
-  x += d.x;
-  y += d.y;
-  angle += d.angle;
-  return *this;
+    x += d.x;
+    y += d.y;
+    angle += d.angle;
+    return *this;
 }
 
 displacement& displacement::operator-=(const displacement& d) {
-  x -= d.x;
-  y -= d.y;
-  angle -= d.angle;
-  return *this;
+    x -= d.x;
+    y -= d.y;
+    angle -= d.angle;
+    return *this;
 }
 
 displacement& displacement::operator*=(double factor) {
-  x *= factor;
-  y *= factor;
-  angle *= factor;
-  return *this;
+    x *= factor;
+    y *= factor;
+    angle *= factor;
+    return *this;
 }
 
 // An infinite angle has no remainder and becomes NaN; a NaN stays NaN.
 void displacement::normalize_angle() {
-  if (!(std::fabs(angle) <= stepped_turns * full_turn)) angle = std::fmod(angle, full_turn);
-  while (angle > full_turn) angle -= full_turn;
-  while (angle < 0.0) angle += full_turn;
+    if (!(std::fabs(angle) <= stepped_turns * full_turn)) angle = std::fmod(angle, full_turn);
+    while (angle > full_turn) angle -= full_turn;
+    while (angle < 0.0) angle += full_turn;
 }
 
 std::istream& displacement::read_from_stream(std::istream& is) {
-  skip_comments(is) >> x;
-  skip_comments(is) >> y;
-  skip_comments(is) >> angle;
-  return is;
+    skip_comments(is) >> x;
+    skip_comments(is) >> y;
+    skip_comments(is) >> angle;
+    return is;
 }
 
 std::ostream& displacement::write_to_stream(std::ostream& os) const {
-  return os << x << " " << y << " " << angle;
+    return os << x << " " << y << " " << angle;
 }
 
 void displacement::dump(std::ostream& os) const {
-  os << "x = " << x << " y = " << y << " rotation = " << angle << "\n";
+    os << "x = " << x << " y = " << y << " rotation = " << angle << "\n";
 }
 
-std::istream& operator>>(std::istream& is, displacement& d) { return d.read_from_stream(is); }
+std::istream& operator>>(std::istream& is, displacement& d) {
+    return d.read_from_stream(is);
+}
 
-std::ostream& operator<<(std::ostream& os, const displacement& d) { return d.write_to_stream(os); }
+std::ostream& operator<<(std::ostream& os, const displacement& d) {
+    return d.write_to_stream(os);
+}

@@ -13,7 +13,7 @@ namespace geometry {
 // clashes with the one that <stdlib.h> and <math.h> bring into the global
 // namespace in C++.
 double abs(double x);
-}
+}  // namespace geometry
 
 // a when a <= b, otherwise b.
 double min(double a, double b);
