@@ -25,6 +25,9 @@ private:
     PvmChannel memory_;
 };
 
+// The evaluation names every benchmark asks the memory for.
+inline constexpr char EVALUATION_NAMES[] = "quality overlap";
+
 // Bytes of the message last built for sending, and of the message last
 // received, as PVM counts them.
 int SendBufferBytes();

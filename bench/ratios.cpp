@@ -31,12 +31,18 @@ bool RatioReporter::PrintRatios(std::ostream& out) const {
         auto measured = medians_.find(r.measured);
         auto reference = medians_.find(r.reference);
         if (measured == medians_.end() || reference == medians_.end()) continue;
-        double ratio = measured->second.seconds / reference->second.seconds;
-        bool met = ratio <= r.goal;
-        all_met = all_met && met;
+        double ratio = measured->second.seconds / (reference->second.seconds + r.reference_offset_s);
         out << std::fixed << std::setprecision(3) << r.title << ": median " << measured->second.shown << " "
-            << measured->second.unit << " / " << reference->second.shown << " " << reference->second.unit
-            << " = " << ratio << " (goal <= " << r.goal << ", " << (met ? "met" : "missed") << ")\n";
+            << measured->second.unit << " / ";
+        if (r.reference_offset_s > 0) out << "(" << r.reference_offset_s * 1e3 << " ms + ";
+        out << reference->second.shown << " " << reference->second.unit << (r.reference_offset_s > 0 ? ")" : "")
+            << " = " << ratio;
+        if (r.goal > 0) {
+            bool met = ratio <= r.goal;
+            all_met = all_met && met;
+            out << " (goal <= " << r.goal << ", " << (met ? "met" : "missed") << ")";
+        }
+        out << "\n";
     }
     return all_met;
 }

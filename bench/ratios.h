@@ -13,7 +13,8 @@ struct Ratio {
     std::string title;
     std::string measured;   // benchmark name (as registered, without suffixes)
     std::string reference;  // benchmark name of the baseline
-    double goal;            // the ratio aimed at: measured / reference <= goal
+    double goal;            // the ratio aimed at: measured / reference <= goal; 0: shown only
+    double reference_offset_s = 0;  // seconds added to the reference's median (a floor's fixed part)
 };
 
 bool RegisterRatio(const Ratio& ratio);
@@ -22,6 +23,11 @@ bool RegisterRatio(const Ratio& ratio);
 // 0.5 s, in real time (the process sleeps in pvm_recv), medians reported.
 inline void MedianRealTime(benchmark::internal::Benchmark* b) {
     b->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.5);
+}
+
+// The same for benchmarks that time only part of each iteration themselves.
+inline void MedianManualTime(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.5);
 }
 
 // Console output as usual, and the median of every benchmark run with

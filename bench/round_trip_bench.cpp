@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const EVALUATION_NAMES = "quality overlap";
-
 void BM_HistoryRequest(benchmark::State& state) {
     std::string error;
     PeerSession* session = PeerSession::Get(error);

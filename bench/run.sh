@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Runs the benchmarks against a private PVM daemon, started here and
-# stopped afterwards.
+# stopped afterwards; without a DISPLAY, on a virtual display (Xvfb) started
+# and stopped the same way.
 #   bench/run.sh [benchmark options...]     (e.g. --benchmark_filter=Raw)
 # BUILD_DIR names the build tree (default: build/ beside bench/); the
-# daemon keeps its files in BUILD_DIR/bench-state.
+# daemon and the display keep their files in BUILD_DIR/bench-state.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 binary="$build/bin/zorvane_bench"
 state="$build/bench-state"
 pvmd="$root/tests/fixtures/pvmd.sh"
+xvfb="$root/tests/fixtures/xvfb.sh"
 if [ ! -x "$binary" ]; then
     echo "no $binary: build first (cmake -S $root -B $build && cmake --build $build)" >&2
     exit 2
 fi
 "$pvmd" start "$state" || exit 1
 trap '"$pvmd" stop "$state"' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    "$xvfb" start "$state" || exit 1
+    trap '"$pvmd" stop "$state"; "$xvfb" stop "$state"' EXIT
+    DISPLAY=$(cat "$state/display")
+    export DISPLAY
+fi
 export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP="$state/pvm"
 # Interleaved repetitions: a change of load on the machine hits every
 # benchmark alike instead of the one that happened to run then.
-timeout -k 5 900 "$binary" --benchmark_enable_random_interleaving=true "$@"
+# The monitor has no console: its standard input is empty.
+timeout -k 5 900 "$binary" --benchmark_enable_random_interleaving=true "$@" </dev/null

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "PvmChannel.h"
 #include "getarg.h"
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         number_or_exit(text, "iterations flag not followed by a number, got: ", text);  // checked only
     }
 
-    char* prompt = new char[std::strlen(name) + 3];
-    std::sprintf(prompt, "%s: ", name);
+    // The console's prompt; the interpreter keeps its own copy.
+    std::string prompt = std::string(name) + ": ";
 
     if (given(OVRIN)) {
         ovrin_name = argument(OVRIN, 0);
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     char tk_class[] = "Tk";
     // Never deleted: the process ends through the agent's exit, or right
     // after the event loop.
-    Zorvane* agent = new Zorvane(name, ovrin_name, nullptr, name, tk_class, prompt, AGENT_MONITOR,
+    Zorvane* agent = new Zorvane(name, ovrin_name, nullptr, name, tk_class, prompt.data(), AGENT_MONITOR,
                                  AGENT_SCHEDULER, evals, memory);
     TkAgent* tkagent = agent;
 
