@@ -199,4 +199,17 @@ TEST_F(Display, TheTkAgentPartRunsTheMonitorsSteps) {
     EXPECT_EQ(Eval(".statistics.f.v.2 get"), "10");  // the sample memory's first poll
 }
 
+// A memory whose history lacks the counter of inserted solutions gets its
+// counters shown but no graph points: there is no x for them.
+TEST_F(Display, AHistoryWithoutTheXCounterAddsNoPoints) {
+    Build("cost");
+    for (int counters : {0, 2, 3}) {
+        auto history = History(counters, {{1.0f, 0.0f, 0.5f}});
+        Show(*history);
+    }
+    EXPECT_EQ(Eval("winfo exists .statistics"), "1");
+    EXPECT_EQ(Eval("winfo exists .statistics.f.v.0"), "0");  // built from the first, empty history
+    EXPECT_EQ(Data(".graph0_all.g", "max"), (std::vector<double>{102, 1.0}));
+}
+
 }  // namespace

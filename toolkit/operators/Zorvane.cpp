@@ -114,6 +114,9 @@ int TkPrintMemStatistics(Agent& agent, MHistory& history) {
     if (!flag) BuildWindows(agent, history);
     for (int i = 0; i < history.GetCounterLength(); i++)
         EvaluateWords(agent, {"set_counter", std::to_string(i), std::to_string(history.GetCounter(i))});
+    // A history from the wire may be too short to hold the x counter; its
+    // points are then left out rather than read from beyond the counters.
+    if (history.GetCounterLength() <= INSERTED_COUNTER) return 1;
     std::string iteration = std::to_string(history.GetCounter(INSERTED_COUNTER));
     for (int i = 0; i < history.GetEvaluationCount(); i++)
         EvaluateWords(agent, {"graph_evaluation", std::to_string(i), iteration, ValueText(history.GetMaxEval(i)),
