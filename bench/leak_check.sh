@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Polls the sample memory with the real monitor under valgrind and checks
 # that no memory is definitely lost.
-#   bench/leak_check.sh [--use-env] [POLLS]        (default 1000 polls)
+#   bench/leak_check.sh [POLLS]        (default 1000 polls)
 # Starts a private PVM daemon and a virtual display (Xvfb) in
 # BUILD_DIR/leak-state, the sample memory, and the monitor at agent_pause 0
 # under valgrind --leak-check=full; after POLLS history requests it types
@@ -9,15 +9,11 @@
 # runs no destructors, so blocks still reachable then are expected; the
 # check fails when any block is definitely lost (bench/leak.supp names the
 # libraries' own losses that are ignored) or the monitor does not exit 0.
-# --use-env: use the daemon (PVM_TMP) and display (DISPLAY) of the caller's
-# environment instead, as the tests' fixtures provide them.
 # Every graph point costs each later poll time (a poll rewrites every
 # element's whole -data), and valgrind multiplies it: every 100 polls the
 # console empties the graphs, so the run takes minutes, not hours, while
 # every poll still runs its whole request, display and clean-up.
 set -u
-use_env=0
-if [ "${1:-}" = "--use-env" ]; then use_env=1; shift; fi
 polls=${1:-1000}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -36,22 +32,18 @@ pids=()
 cleanup() {
     exec 3>&- 2>/dev/null
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    if [ "$use_env" = 0 ]; then
-        "$fixtures/pvmd.sh" stop "$state"
-        "$fixtures/xvfb.sh" stop "$state"
-    fi
+    "$fixtures/pvmd.sh" stop "$state"
+    "$fixtures/xvfb.sh" stop "$state"
     rm -f "$state/console"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM  # a time limit's signal still stops what was started
 
-if [ "$use_env" = 0 ]; then
-    "$fixtures/pvmd.sh" start "$state" >/dev/null || exit 1
-    "$fixtures/xvfb.sh" start "$state" >/dev/null || exit 1
-    export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP="$state/pvm"
-    DISPLAY=$(cat "$state/display")
-    export DISPLAY
-fi
+"$fixtures/pvmd.sh" start "$state" >/dev/null || exit 1
+"$fixtures/xvfb.sh" start "$state" >/dev/null || exit 1
+export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP="$state/pvm"
+DISPLAY=$(cat "$state/display")
+export DISPLAY
 
 # The sample memory prints its task id first.
 "$build/bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>"$state/memory.err" &
