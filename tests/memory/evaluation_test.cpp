@@ -108,6 +108,16 @@ TEST(Evaluation, WritesAndReadsItsWireFormat) {
     EXPECT_EQ(back.GetSource(0), 3);
     EXPECT_EQ(back.GetSource(1), -1);
     EXPECT_TRUE(c.unread.empty());
+
+    Evaluation empty(0, 0);
+    FakeChannel c0;
+    empty.WriteEvaluationData(c0);
+    EXPECT_EQ(c0.written, (std::vector<std::string>{"i:0", "fv:", "iv:"}));
+    CerrCapture err;
+    Evaluation back0(c0);
+    EXPECT_EQ(err.Text(), "");
+    EXPECT_EQ(Printed(back0), "0\n");
+    EXPECT_TRUE(c0.unread.empty());
 }
 
 TEST(Evaluation, WriterReportsEachFailureAndGoesOn) {

@@ -100,14 +100,20 @@ TEST(MHistory, CreateHistorySelectsListedEvaluations) {
 }
 
 TEST(MHistory, ReadsBackWhatItWrites) {
-    MHistory h(2, 2);
-    h.IncrCounter(1);
-    h.AddEvaluation(2.5f, 1, 3);
-    FakeChannel c;
-    EXPECT_EQ(c.SendMessage(32, h), -1);
-    MHistory back(c);
-    EXPECT_EQ(Fields(back), Fields(h));
-    EXPECT_TRUE(c.unread.empty());
+    const int shapes[][2] = {{2, 2}, {0, 0}, {0, 2}, {3, 0}};  // counters, evaluations
+    for (const auto& shape : shapes) {
+        MHistory h(shape[0], shape[1]);
+        if (shape[0] > 0) h.IncrCounter(shape[0]);
+        if (shape[1] > 1) h.AddEvaluation(2.5f, 1, 3);
+        FakeChannel c;
+        EXPECT_EQ(c.SendMessage(32, h), -1);
+        EXPECT_EQ(c.written.size(), 3u + shape[1] * 7) << shape[0] << " " << shape[1];
+        MHistory back(c);
+        EXPECT_EQ(back.GetCounterLength(), shape[0]);
+        EXPECT_EQ(back.GetEvaluationCount(), shape[1]);
+        EXPECT_EQ(Fields(back), Fields(h)) << shape[0] << " " << shape[1];
+        EXPECT_TRUE(c.unread.empty()) << shape[0] << " " << shape[1];
+    }
 }
 
 // Wire item k (from 1) of a record of two counters and two evaluations.
