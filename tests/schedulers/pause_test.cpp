@@ -47,21 +47,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"negative", "set agent_pause -0.002", "delay=-2000 var=-0.002\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// After the link, every setting counts from the next scheduling on; a value
-// Tcl refuses leaves the pause as it was.
+// After the link, every setting counts from the next scheduling on; a text
+// that is not a whole real number, the mere beginnings of one included, is
+// refused and leaves both the pause and the variable as they were.
 TEST(Pause, LinkedVariableDrivesLaterCalls) {
     Forked r = RunForked([] {
         Agent agent("Pacer", nullptr);
         SchedulerWithPause(agent);
-        const char* steps[] = {"set agent_pause 0.5", "set agent_pause fast", "set agent_pause 1e-3"};
+        const char* steps[] = {"set agent_pause 0.5", "set agent_pause fast", "set agent_pause {}",
+                               "set agent_pause -",   "set agent_pause .",    "set agent_pause 1e",
+                               "set agent_pause 1e-3"};
         for (const char* step : steps) {
             int code = agent.ExecuteCommand(step);
-            std::fprintf(stderr, "%d %.17g|", code, SchedulerWithPause(agent));
+            const char* value = Tcl_GetVar(agent.GetInterp(), "agent_pause", TCL_GLOBAL_ONLY);
+            std::fprintf(stderr, "%d %.17g %s|", code, SchedulerWithPause(agent), value ? value : "(unset)");
         }
+        agent.ExecuteCommand("set agent_pause x");
+        std::fprintf(stderr, "%s", agent.Result());
     });
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, kReturned) << r.err;
-    EXPECT_EQ(r.err, "0 500000|1 500000|0 1000|");
+    EXPECT_EQ(r.err,
+              "0 500000 0.5|1 500000 0.5|1 500000 0.5|1 500000 0.5|1 500000 0.5|1 500000 0.5|0 1000 1e-3|"
+              "can't set \"agent_pause\": variable must have real value");
 }
 
 }  // namespace
