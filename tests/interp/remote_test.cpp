@@ -4,8 +4,10 @@
 #include <pvm3.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "ovrin_def.h"
@@ -94,4 +96,103 @@ TEST_F(RemoteCommand, SenderSeesTaskEndWithoutAnswer) {
     EXPECT_EQ(r.status, 5);
     // A task that is gone already gets nothing either.
     EXPECT_EQ(client_.SendCommand(server_tid_, "set x 1", &code), 1);
+}
+
+namespace {
+
+// A message body built by hand: an optional int, then an optional string
+// given as its packed length and its bytes (which need not end in a NUL).
+struct Body {
+    bool has_code;
+    int code;
+    bool has_text;
+    int length;
+    std::string bytes;
+};
+
+void SendBody(int tid, int tag, const Body& body) {
+    pvm_initsend(PvmDataDefault);
+    int code = body.code, length = body.length;
+    if (body.has_code) pvm_pkint(&code, 1, 1);
+    if (body.has_text) {
+        pvm_pkint(&length, 1, 1);
+        pvm_pkbyte(const_cast<char*>(body.bytes.data()), static_cast<int>(body.bytes.size()), 1);
+    }
+    pvm_send(tid, tag);
+}
+
+// Leaves freed blocks of every small size full of ']', which the next
+// allocations of those sizes reuse, so a text buffer that is not terminated
+// shows as trailing bytes.
+void DirtyFreedMemory() {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (size_t size = 1; size <= 600; ++size) {
+        blocks.emplace_back(new char[size]);
+        std::fill(blocks.back().get(), blocks.back().get() + size, ']');
+    }
+}
+
+}  // namespace
+
+// Replies that this process queues to itself before asking itself for a
+// script: SendCommand takes the first reply waiting and reads what it holds.
+TEST(RemoteReply, ReadsWhatTheReplyHolds) {
+    struct Case {
+        const char* label;
+        Body reply;
+        int result;
+        int code;          // -1: left as it was
+        std::string text;  // the interpreter's result afterwards
+        std::string errors;  // our line, after PVM's own diagnostic
+    };
+    const std::string text20 = "twenty characters ok";
+    const Case cases[] = {
+        {"empty", {false, 0, false, 0, ""}, 1, -1, "before", "No code with command result\n"},
+        {"code_only", {true, 3, false, 0, ""}, 1, 3, "before", "No result with command\n"},
+        {"whole", {true, 1, true, 5, std::string("oops", 5)}, 0, 1, "oops", ""},
+        {"unterminated", {true, 0, true, 3, "abc"}, 0, 0, "abc", ""},
+        {"longer_than_the_message", {true, 2, true, 1000, "abc"}, 1, 2, "before", "No result with command\n"},
+        {"unterminated_long", {true, 0, true, 20, text20 + std::string(200, 'Z')}, 0, 0, text20, ""},
+    };
+    TclPvmInterp self(EXECUTE_COMMAND, COMMAND_RESULT);
+    for (const Case& c : cases) {
+        ASSERT_EQ(self.ExecuteCommand("set before before"), TCL_OK);
+        SendBody(self.TaskId(), COMMAND_RESULT, c.reply);
+        DirtyFreedMemory();
+        int code = -1;
+        testing::internal::CaptureStderr();
+        int result = self.SendCommand(self.TaskId(), "ignored", &code);
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, c.result) << c.label;
+        EXPECT_EQ(code, c.code) << c.label;
+        EXPECT_EQ(std::string(self.Result()), c.text) << c.label;
+        ASSERT_GE(errors.size(), c.errors.size()) << c.label;
+        EXPECT_EQ(errors.substr(errors.size() - c.errors.size()), c.errors) << c.label;
+        if (c.errors.empty()) {
+            EXPECT_EQ(errors, "") << c.label;
+        }
+        int script = pvm_nrecv(self.TaskId(), EXECUTE_COMMAND);  // the script sent to itself
+        EXPECT_GT(script, 0) << c.label;
+        pvm_freebuf(script);
+    }
+}
+
+// A script whose packed string has no NUL of its own is evaluated as its
+// declared bytes only.
+TEST(RemoteReply, ScriptWithoutNulIsEvaluatedAsDeclared) {
+    TclPvmInterp self(EXECUTE_COMMAND, COMMAND_RESULT);
+    const std::string script = "set q {twenty chars}";
+    SendBody(self.TaskId(), EXECUTE_COMMAND, {false, 0, true, 20, script + std::string(300, 'Z')});
+    int bufid = pvm_recv(self.TaskId(), EXECUTE_COMMAND);
+    int bytes = 0, tag = 0, from = 0;
+    ASSERT_GE(pvm_bufinfo(bufid, &bytes, &tag, &from), 0);
+    DirtyFreedMemory();
+    EXPECT_EQ(self.ReceiveCommand(bufid, bytes, from), 0);
+    ASSERT_GT(pvm_recv(self.TaskId(), COMMAND_RESULT), 0);
+    int code = -1;
+    char text[64] = {};
+    ASSERT_GE(pvm_upkint(&code, 1, 1), 0);
+    ASSERT_GE(pvm_upkstr(text), 0);
+    EXPECT_EQ(code, TCL_OK) << text;
+    EXPECT_STREQ(text, "twenty chars");
 }

@@ -189,6 +189,18 @@ TEST_F(GetargTest, ProgramNameComesFromArgv0InPlace) {
     }
 }
 
+// An empty argument vector (argc 0, argv[0] null) names no program and
+// gives no tokens, so a required positional argument is missing.
+TEST_F(GetargTest, EmptyArgumentVector) {
+    _set_arg(W(kGlobal), 1, 0, 0);
+    Forked r = RunForked([&] {
+        char* argv[] = {nullptr};
+        _parse_arg(0, argv);
+    });
+    EXPECT_EQ(r.err, "global argument missing\n\n");
+    EXPECT_EQ(r.status, 254);
+}
+
 TEST_F(GetargTest, HelpTextsAreSetOnRegisteredSwitches) {
     _set_arg(W("name"), 1, 0, 0);
     char* text = W("first");

@@ -168,7 +168,10 @@ int _set_info(char* text) {
 }
 
 void _parse_arg(int argc, char** argv) {
-    progname = program_name(argv[0]);
+    // A program started with an empty argument vector has no argv[0]: it
+    // gets no program name and no tokens to walk.
+    if (argc < 1 || !argv[0]) argc = 0;
+    if (argc > 0) progname = program_name(argv[0]);
     int next = 1;
     while (next < argc) {
         char* token = argv[next];

@@ -24,7 +24,10 @@ void SendMessage(int tid, int tag, int code, const char* text) {
 }
 
 // Room for any string a message of `bytes` bytes can hold, with its NUL.
-std::unique_ptr<char[]> TextBuffer(int bytes) { return std::unique_ptr<char[]>(new char[bytes + 1]); }
+// Zero-filled: a packed string need not carry a NUL of its own, and no
+// unpacking writes more than the message holds, so the text always ends
+// inside the buffer.
+std::unique_ptr<char[]> TextBuffer(int bytes) { return std::unique_ptr<char[]>(new char[bytes + 1]()); }
 
 }  // namespace
 
