@@ -273,6 +273,15 @@ TEST(Object2dOutlineDeathTest, BrokenOutlinesEndTheProcess) {
          "5\n0 0.5 0.5\n1 0 0\n2 1 0\n3 1 1\n4 0 1\n8\n0 1 2\n1 2 3\n2 3 4\n3 4 1\n4 0 1\n"
          "5 0 2\n6 0 3\n7 0 4\n4\n0 0 1 2\n1 4 2 3\n2 0 3 2\n3 0 4 1\n",
          "theEdge\\[0\\]\\[k\\] == theEdge\\[1\\]\\[k-1\\]"},
+        // Outline edges 0-1 and 1-2 of one triangle and three copies of a side
+        // of another: five edges on five points. The chain from 0 runs on over
+        // edges of no triangle (2-3, 3-0 and the loop 0-0) and closes at 0
+        // having passed 0 twice and left 4 and 5 out.
+        {"a chain that passes one point twice",
+         "7\n0 0 0\n1 1 0\n2 0 1\n3 2 2\n4 5 5\n5 6 5\n6 5 6\n"
+         "8\n0 0 1\n1 1 2\n2 2 3\n3 3 0\n4 0 0\n5 4 5\n6 4 5\n7 4 5\n"
+         "2\n0 0 1 2\n1 4 5 6\n",
+         "b == nb_points"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
