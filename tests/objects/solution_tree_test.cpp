@@ -88,6 +88,9 @@ TEST(SolutionObjects, BadIndexesAndCountsFailTheRead) {
     }
     ReadSet broken(set_text("2", {{0, a}}) + "# object number\n1\n3 0 0 0");
     EXPECT_TRUE(broken.failed);
+    const std::string last_line = "DEBUG: done reading in object number 1\n";
+    ASSERT_GE(broken.trace.size(), last_line.size());
+    EXPECT_EQ(broken.trace.substr(broken.trace.size() - last_line.size()), last_line) << broken.trace;
     EXPECT_EQ(text_of(broken.set.object(0)), text_of(a));
     EXPECT_EQ(broken.set.object(1).num_points(), 0);
 }

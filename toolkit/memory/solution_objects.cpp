@@ -44,8 +44,8 @@ std::istream& solution_objects::read_from_stream(std::istream& is) {
             return is;
         }
         skip_comments(is) >> theObject[i];
-        if (!is) return is;
         std::cerr << "DEBUG: done reading in object number " << i << std::endl;
+        if (!is) return is;
     }
     return is;
 }

@@ -26,7 +26,8 @@ public:
     // A count, then for each object its index and its text form. Objects go
     // to the index the text gives; an index out of range, or a count that is
     // negative, too large or missing, fails the stream and ends the read (the
-    // objects read until then stay).
+    // objects read until then stay). An object whose own text fails still
+    // gets its "done reading" line before the read ends.
     std::istream& read_from_stream(std::istream& is);
     std::ostream& write_to_stream(std::ostream& os) const;
 

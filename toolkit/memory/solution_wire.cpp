@@ -102,8 +102,8 @@ int assigned_objects::WriteOvrinData(Channel& channel) const {
     return result;
 }
 
-// The count is checked against the message before the assigned count is
-// read: the flags, and the assigned count before them, must still fit.
+// The count is checked against the message's size before the assigned count
+// is read, so that no flag array larger than the message is made.
 int assigned_objects::ReadOvrinData(Channel& channel) {
     resize(0);
     int n = 0;
