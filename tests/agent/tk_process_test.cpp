@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pvm3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "child_process.h"
 #include "memory_peer_support.h"
 #include "ovrin_def.h"
+#include "remote_command.h"
 #include "tclpvminterp.h"
 
 namespace {
@@ -95,9 +97,28 @@ TEST_F(TkAgentProcess, QuitMessageEndsWithZeroAfterTheCheckOut) {
     ExpectEnd(0, Message(ADD_AGENT) + Message(REMOVE_AGENT));
 }
 
-// The agent's answers open a direct route to the asker, and the agent
-// watches only the sockets it had when built: each remote command here comes
-// from a task the agent has not answered yet.
+// The agent's answer opens a direct route to the asker, which the agent has
+// no socket handler for; its steps' PVM calls read the next command off that
+// route, and the agent takes it from PVM's queue.
+TEST_F(TkAgentProcess, AnswersLaterCommandsOverADirectRoute) {
+    Start();
+    host_->Write("set ::step_result 1; set ::delay_us 50000\n");
+    TclPvmInterp client(EXECUTE_COMMAND, COMMAND_RESULT);
+    pvm_setopt(PvmRoute, PvmRouteDirect);
+    const char* const exchanges[][2] = {{"expr {6 * 7}", "42"}, {"string length abc", "3"}, {"list a b", "a b"}};
+    for (const auto& exchange : exchanges) {
+        const char* cmd = exchange[0];
+        RemoteAnswer answer = SendCommandWithin(client, tid_, cmd, kLimit, [this] { kill(host_->Pid(), SIGKILL); });
+        ASSERT_TRUE(answer.in_time) << cmd;
+        EXPECT_EQ(answer.status, 0) << cmd;
+        EXPECT_EQ(answer.code, TCL_OK) << cmd;
+        EXPECT_EQ(answer.result, exchange[1]) << cmd;
+    }
+    host_->Write("exit 0\n");
+    ExpectEnd(0, Message(ADD_AGENT) + Message(REMOVE_AGENT));
+}
+
+// A command that ends the agent is never answered.
 TEST_F(TkAgentProcess, RemoteExitEndsBeforeAnyReply) {
     Start();
     TclPvmInterp client(EXECUTE_COMMAND, COMMAND_RESULT);

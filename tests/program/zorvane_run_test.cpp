@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "history.h"
 #include "memory_peer_support.h"
 #include "ovrin_def.h"
+#include "remote_command.h"
 #include "sample_memory.h"
 #include "tclpvminterp.h"
 
@@ -80,21 +80,13 @@ protected:
             client_ = std::make_unique<TclPvmInterp>(EXECUTE_COMMAND, COMMAND_RESULT);
             pvm_setopt(PvmRoute, PvmDontRoute);
         }
-        std::promise<bool> answered;
-        std::future<bool> done = answered.get_future();
-        std::thread asker([&] {
-            int code = -1;
-            bool ok = client_->SendCommand(tid_, cmd.c_str(), &code) == 0 && code == TCL_OK;
-            *result = client_->Result();
-            answered.set_value(ok);
-        });
-        bool in_time = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-        if (!in_time) kill(monitor_->Pid(), SIGKILL);
-        asker.join();
-        bool ok = done.get();
-        EXPECT_TRUE(in_time) << "no answer to " << cmd;
+        RemoteAnswer answer =
+            SendCommandWithin(*client_, tid_, cmd, 10, [this] { kill(monitor_->Pid(), SIGKILL); });
+        *result = answer.result;
+        bool ok = answer.status == 0 && answer.code == TCL_OK;
+        EXPECT_TRUE(answer.in_time) << "no answer to " << cmd;
         EXPECT_TRUE(ok) << cmd << ": " << *result;
-        return in_time && ok;
+        return answer.in_time && ok;
     }
     // Waits until the memory has served at least n history requests.
     bool WaitForPolls(int n) {

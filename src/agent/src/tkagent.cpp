@@ -1,5 +1,6 @@
 #include "tkagent.h"
 
+#include <pvm3.h>
 #include <tcl.h>
 
 #include <climits>
@@ -29,6 +30,19 @@ int DelayMillis(double delay) {
     return millis >= INT_MAX ? INT_MAX : static_cast<int>(millis);
 }
 
+void HandleQueuedPvm(ClientData clientData);
+
+// A blocking PVM call (a step waiting for the memory's reply) reads every
+// message that has arrived off the sockets into PVM's queue, and a message
+// on a route opened after the agent was built has no socket handler at
+// all: no socket event would ever announce such messages. When one waits,
+// it is taken from an idle call, one message a turn of the event loop, as
+// a socket event takes it.
+void WatchPvmQueue(TkAgent* agent) {
+    Tcl_CancelIdleCall(HandleQueuedPvm, agent);
+    if (pvm_probe(-1, -1) > 0) Tcl_DoWhenIdle(HandleQueuedPvm, agent);
+}
+
 int AgentCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* argv[]) {
     TkAgent* agent = static_cast<TkAgent*>(clientData);
     if (argc < 2) {
@@ -47,6 +61,7 @@ int AgentCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* ar
     if (argv[1][0] == 'e' && IsPrefix(argv[1], "execute")) {
         std::string cmd = std::string("after 0 ") + argv[0] + " schedule";
         if (!agent->Execute()) std::cerr << "Error during execution" << std::endl;
+        WatchPvmQueue(agent);
         agent->ExecuteCommand(cmd.c_str());
         return TCL_OK;
     }
@@ -72,7 +87,10 @@ int Agent_ExitCmd(ClientData clientData, Tcl_Interp* interp, int argc, const cha
 void TkHandlePvm(ClientData clientData, int /*mask*/) {
     TkAgent* agent = static_cast<TkAgent*>(clientData);
     if (agent->ProcessMessages(0) == AGENT_EXIT) agent->ExecuteCommand("after 0 exit");
+    WatchPvmQueue(agent);
 }
+
+void HandleQueuedPvm(ClientData clientData) { TkHandlePvm(clientData, 0); }
 
 }  // namespace
 
