@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "PvmChannel.h"
 #include "agent.h"
 #include "memory_peer_support.h"
 #include "object_def.h"
+#include "stderr_capture.h"
 
 // Every operator new of the test program counts here, so a request can be
 // shown to leave no object behind.
@@ -35,37 +33,6 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
-
-// Standard error of the process, caught at the descriptor so that catching
-// it allocates nothing while a request runs.
-class StderrFile {
-public:
-    StderrFile() : saved(dup(2)) {
-        char name[] = "/tmp/stderrXXXXXX";
-        file = mkstemp(name);
-        unlink(name);
-        std::fflush(stderr);
-        dup2(file, 2);
-    }
-    ~StderrFile() {
-        dup2(saved, 2);
-        close(saved);
-        close(file);
-    }
-    std::string Text() {
-        std::fflush(stderr);
-        std::string text;
-        char buffer[512];
-        ssize_t n;
-        lseek(file, 0, SEEK_SET);
-        while ((n = read(file, buffer, sizeof buffer)) > 0) text.append(buffer, n);
-        return text;
-    }
-
-private:
-    int saved;
-    int file;
-};
 
 TEST(SolutionRequest, FillsAPartialSolutionFromTheAnswer) {
     Agent agent("Scout", nullptr);
@@ -98,13 +65,13 @@ TEST(SolutionRequest, RefusedAnswersGiveNullAndLeaveNothingBehind) {
         MemoryPeer peer(std::string("1 read i ") + c.reply + "\n");
         ASSERT_GT(peer.Tid(), 0) << peer.Errors();
         PvmChannel memory(peer.Tid());
-        StderrFile errors;
+        StderrCapture errors;  // at the descriptor: catching allocates nothing
         long before = live_allocations;
         partial_solution* ps = agent.RequestSolution<partial_solution>(memory, 6);
         long after = live_allocations;
         EXPECT_EQ(ps, nullptr) << c.reply;
         EXPECT_EQ(after, before) << c.reply;
-        std::string text = errors.Text();
+        std::string text = errors.Take();
         if (c.errors)
             EXPECT_EQ(text, c.errors);
         else
