@@ -72,4 +72,51 @@ TEST(Pause, LinkedVariableDrivesLaterCalls) {
               "can't set \"agent_pause\": variable must have real value");
 }
 
+// Every way of writing the global variable reaches the pause alike: by its
+// name, by its qualified name, through global in a procedure and through an
+// alias made with upvar. A refused text names the variable as its writer
+// did, and no variable of the writer's own is read or written.
+struct Writer {
+    const char* label;
+    const char* setup;  // a procedure the writing uses, or nothing
+    const char* write;  // the command that writes the value, its last word
+    const char* shown;  // the name a refusal gives
+};
+
+void PrintTo(const Writer& w, std::ostream* os) { *os << w.label; }
+
+class WriteWay : public ::testing::TestWithParam<Writer> {};
+
+TEST_P(WriteWay, ReachesThePause) {
+    Forked r = RunForked([] {
+        Agent agent("Pacer", nullptr);
+        SchedulerWithPause(agent);
+        agent.ExecuteCommand(GetParam().setup);
+        agent.ExecuteCommand("set v mine");  // the alias's name, as a global of the user's
+        for (const char* value : {"3", "1e", "-", "", "fast", "0.25"}) {
+            int code = agent.ExecuteCommand((std::string(GetParam().write) + " {" + value + "}").c_str());
+            const char* shown = Tcl_GetVar(agent.GetInterp(), "agent_pause", TCL_GLOBAL_ONLY);
+            std::fprintf(stderr, "%d %s %s %.17g|", code, code ? agent.Result() : "-", shown ? shown : "(unset)",
+                         SchedulerWithPause(agent));
+        }
+        const char* v = Tcl_GetVar(agent.GetInterp(), "v", TCL_GLOBAL_ONLY);
+        std::fprintf(stderr, "v=%s", v ? v : "(unset)");
+    });
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, kReturned) << r.err;
+    const std::string refused = std::string("1 can't set \"") + GetParam().shown +
+                                "\": variable must have real value 3.0 3000000|";
+    EXPECT_EQ(r.err, "0 - 3 3000000|" + refused + refused + refused + refused + "0 - 0.25 250000|v=mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, WriteWay,
+    ::testing::Values(Writer{"by_name", "", "set agent_pause", "agent_pause"},
+                      Writer{"qualified", "", "set ::agent_pause", "::agent_pause"},
+                      Writer{"global_in_a_procedure", "proc put {x} {global agent_pause; set agent_pause $x}",
+                             "put", "agent_pause"},
+                      Writer{"upvar_alias", "proc setvar {name value} {upvar #0 $name v; set v $value}",
+                             "setvar agent_pause", "v"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace

@@ -16,12 +16,14 @@ char pause_variable[] = "agent_pause";
 // "1e") and sets the pause from them; Tcl 7.4's refused every text that is
 // not a real number. Runs before the link's own trace (the later trace runs
 // first): such a text is put back to the pause's value and refused, so the
-// link never sees it.
-char* RefuseNonNumbers(ClientData, Tcl_Interp* interp, const char* name1, const char* name2, int) {
-    const char* text = Tcl_GetVar2(interp, name1, name2, TCL_GLOBAL_ONLY);
+// link never sees it. The trace is given the name the writer used, which
+// may be an alias (upvar) in the writer's frame, so the variable is always
+// reached by its own global name.
+char* RefuseNonNumbers(ClientData, Tcl_Interp* interp, const char*, const char*, int) {
+    const char* text = Tcl_GetVar(interp, pause_variable, TCL_GLOBAL_ONLY);
     double value = 0.0;
     if (text && Tcl_GetDouble(nullptr, text, &value) == TCL_OK) return nullptr;
-    Tcl_SetVar2Ex(interp, name1, name2, Tcl_NewDoubleObj(pause), TCL_GLOBAL_ONLY);
+    Tcl_SetVar2Ex(interp, pause_variable, nullptr, Tcl_NewDoubleObj(pause), TCL_GLOBAL_ONLY);
     return const_cast<char*>("variable must have real value");
 }
 }  // namespace
