@@ -15,13 +15,13 @@ static std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-MemoryPeer::MemoryPeer(const std::string& script, double timeout_s) {
+MemoryPeer::MemoryPeer(const std::string& script, double timeout_s, const std::vector<std::string>& extra_env) {
     char dir[] = "/tmp/memory_peer.XXXXXX";
     if (!mkdtemp(dir)) return;
     dir_ = dir;
     std::ofstream(dir_ + "/script") << script;
     child_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{MEMORY_PEER_BINARY, dir_ + "/script", dir_ + "/log"});
+        std::vector<std::string>{MEMORY_PEER_BINARY, dir_ + "/script", dir_ + "/log"}, extra_env);
     if (!child_->WaitForText("\n", timeout_s)) return;
     std::sscanf(child_->Output().c_str(), "tid %d", &tid_);
 }

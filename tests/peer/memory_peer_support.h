@@ -3,15 +3,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 
-// A running memory peer (tests/peer/README.md) with the given script. The
+// A running memory peer (tests/peer/README.md) with the given script, and
+// extra_env added to its environment as ChildProcess takes it. The
 // constructor waits up to timeout_s for the peer's task id; the destructor
 // kills the peer and removes its files.
 class MemoryPeer {
 public:
-    explicit MemoryPeer(const std::string& script, double timeout_s = 10);
+    explicit MemoryPeer(const std::string& script, double timeout_s = 10,
+                        const std::vector<std::string>& extra_env = {});
     ~MemoryPeer();
     MemoryPeer(const MemoryPeer&) = delete;
     MemoryPeer& operator=(const MemoryPeer&) = delete;

@@ -11,6 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,21 +54,39 @@ struct Replay {
     }
 };
 
+// The files PVM keeps in the fixture's folder for the task of process pid,
+// named pvmtmp<pid>.<n>.
+std::vector<std::string> PvmFilesOf(pid_t pid) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(FIXTURE_STATE_DIR) + "/pvm")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("pvmtmp", 0) == 0 && std::atoi(name.c_str() + 6) == pid) files.push_back(name);
+    }
+    return files;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) n++;
+    return n;
+}
+
 double Shown(float value) { return std::strtod(std::to_string(static_cast<double>(value)).c_str(), nullptr); }
 
 class Program : public ::testing::Test {
 protected:
     // Starts the monitor on a memory with the given script; its task id is
     // learnt from the check-in it sends to the listener.
-    void Start(const std::vector<std::string>& options, const std::string& memory_script = "* sample\n") {
-        memory_ = std::make_unique<MemoryPeer>(memory_script);
-        ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n");
+    void Start(const std::vector<std::string>& options, const std::string& memory_script = "* sample\n",
+               const std::vector<std::string>& env = {}) {
+        memory_ = std::make_unique<MemoryPeer>(memory_script, 10, env);
+        ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env);
         ASSERT_GT(memory_->Tid(), 0) << memory_->Errors();
         ASSERT_GT(ovrin_->Tid(), 0) << ovrin_->Errors();
         std::vector<std::string> argv = {ZORVANE_BINARY, std::to_string(memory_->Tid()), "-ovrin", "Home",
                                          std::to_string(ovrin_->Tid())};
         argv.insert(argv.end(), options.begin(), options.end());
-        monitor_ = std::make_unique<ChildProcess>(argv);
+        monitor_ = std::make_unique<ChildProcess>(argv, env);
     }
     void LearnTaskId() {
         ASSERT_TRUE(ovrin_->WaitForLog(" s:Home s:Zorvane\n", kLimit)) << monitor_->Errors();
@@ -73,15 +94,22 @@ protected:
     }
     std::string Listened(int tag) { return std::to_string(tag) + " " + std::to_string(tid_) + " s:Home s:Zorvane\n"; }
 
-    // Has the monitor evaluate cmd; false when it does not answer in time
-    // (the monitor is then killed, which ends the waiting).
-    bool Remote(const std::string& cmd, std::string* result) {
+    // Sends cmd to the monitor and waits at most limit_s for the answer;
+    // past that the monitor is killed, which ends the waiting. The first
+    // call enrols this process, its commands sent through the daemon.
+    RemoteAnswer Ask(const std::string& cmd, double limit_s = 10) {
+        return SendCommandWithin(Client(), tid_, cmd, limit_s, [this] { kill(monitor_->Pid(), SIGKILL); });
+    }
+    TclPvmInterp& Client() {
         if (!client_) {
             client_ = std::make_unique<TclPvmInterp>(EXECUTE_COMMAND, COMMAND_RESULT);
             pvm_setopt(PvmRoute, PvmDontRoute);
         }
-        RemoteAnswer answer =
-            SendCommandWithin(*client_, tid_, cmd, 10, [this] { kill(monitor_->Pid(), SIGKILL); });
+        return *client_;
+    }
+    // Has the monitor evaluate cmd; false when it does not answer in time.
+    bool Remote(const std::string& cmd, std::string* result) {
+        RemoteAnswer answer = Ask(cmd);
         *result = answer.result;
         bool ok = answer.status == 0 && answer.code == TCL_OK;
         EXPECT_TRUE(answer.in_time) << "no answer to " << cmd;
@@ -114,8 +142,8 @@ protected:
         Tcl_Free(reinterpret_cast<char*>(argv));
         return words;
     }
-    ChildProcess::Result End() {
-        ChildProcess::Result r = monitor_->Wait(kLimit);
+    ChildProcess::Result End(double limit_s = kLimit) {
+        ChildProcess::Result r = monitor_->Wait(limit_s);
         EXPECT_FALSE(r.timed_out);
         return r;
     }
@@ -236,6 +264,7 @@ TEST_F(Program, FailingCommandEndsTheProcess) {
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.err, std::string("Error in executing '") + cmd + "':" + message + "\n");
         EXPECT_EQ(ovrin_->Log(), "");
+        EXPECT_EQ(PvmFilesOf(monitor_->Pid()), std::vector<std::string>{});
     }
 }
 
@@ -254,6 +283,95 @@ TEST_F(Program, RefusedCheckInStopsTheProcess) {
         EXPECT_NE(r.err.find("Assertion failed: read_id != ERROR_AGENT_ID"), std::string::npos) << r.err;
         EXPECT_EQ(ovrin_->Log(), "");
     }
+}
+
+// However the monitor ends, it leaves PVM: none of its files stays in PVM's
+// folder, and the Ovrin has had the check-out where the way sends one.
+TEST_F(Program, EveryEndLeavesPvm) {
+    struct Way {
+        const char* label;
+        std::function<void()> end;
+        int status;
+        bool checks_out;
+    };
+    const Way ways[] = {
+        {"console exit 3", [this] { monitor_->Write("exit 3\n"); }, 3, true},
+        {"remote exit 5", [this] { EXPECT_EQ(Ask("exit 5").status, 1); }, 5, true},  // never answered
+        {"quit message",
+         [this] {
+             Client();
+             pvm_initsend(PvmDataDefault);
+             EXPECT_EQ(pvm_send(tid_, AGENT_EXIT), 0);
+         },
+         0, true},
+        {"main window destroyed", [this] { EXPECT_EQ(Ask("destroy .").code, TCL_OK); }, 0, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.label);
+        Start({});
+        LearnTaskId();
+        ASSERT_NE(PvmFilesOf(monitor_->Pid()), std::vector<std::string>{});  // its own while it runs
+        way.end();
+        ChildProcess::Result r = End();
+        EXPECT_EQ(r.status, way.status) << r.err;
+        std::string heard = Listened(ADD_AGENT) + (way.checks_out ? Listened(REMOVE_AGENT) : "");
+        EXPECT_TRUE(ovrin_->WaitForLog(heard, kLimit));
+        EXPECT_EQ(ovrin_->Log(), heard);
+        EXPECT_EQ(PvmFilesOf(monitor_->Pid()), std::vector<std::string>{});
+    }
+}
+
+// With agent_pause at -1.5 ms every step is queued with after 0, so a timer
+// is always due; messages that the steps' PVM calls read off the sockets
+// are taken all the same, whether they came through the daemon or over the
+// direct route that the monitor's first answer opens.
+TEST_F(Program, ZeroDelayCycleStillTakesMessages) {
+    for (int route : {PvmDontRoute, PvmAllowDirect}) {
+        SCOPED_TRACE(route == PvmDontRoute ? "through the daemon" : "direct routes allowed");
+        Start({"-evals", kNames, "-cmd", "set agent_pause -0.0015"});
+        LearnTaskId();
+        ASSERT_TRUE(WaitForPolls(3));
+        Client();
+        pvm_setopt(PvmRoute, route);
+        for (int k = 1; k <= 20; k++) {
+            RemoteAnswer answer = Ask("expr {" + std::to_string(k) + " * 7}", 2);
+            ASSERT_TRUE(answer.in_time) << "command " << k;
+            EXPECT_EQ(answer.status, 0) << "command " << k;
+            EXPECT_EQ(answer.code, TCL_OK) << "command " << k;
+            EXPECT_EQ(answer.result, std::to_string(k * 7)) << "command " << k;
+        }
+        pvm_initsend(PvmDataDefault);
+        ASSERT_EQ(pvm_send(tid_, AGENT_EXIT), 0);
+        ChildProcess::Result r = End(2);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(ovrin_->WaitForLog(Listened(REMOVE_AGENT), kLimit));
+    }
+}
+
+// A daemon of the test's own, killed under the polling monitor: the monitor
+// says so once and ends, instead of spinning on the dead daemon's socket.
+TEST_F(Program, LostDaemonEndsTheMonitor) {
+    const std::string state = std::string(TEST_OUTPUT_DIR) + "/lost_daemon";
+    const std::string pvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
+    ChildProcess::Result started = RunProcess({pvmd, "start", state}, "", kLimit);
+    ASSERT_EQ(started.status, 0) << started.out << started.err;
+    struct Stop {
+        std::string pvmd, state;
+        ~Stop() { RunProcess({pvmd, "stop", state}, "", kLimit); }
+    } stop{pvmd, state};
+
+    Start({"-evals", kNames}, "* sample\n", {"PVM_TMP=" + state + "/pvm"});
+    LearnTaskId();
+    ASSERT_TRUE(WaitForPolls(3));
+    pid_t daemon = 0;
+    std::ifstream(state + "/pvmd.pid") >> daemon;
+    ASSERT_GT(daemon, 0);
+    ASSERT_EQ(kill(daemon, SIGKILL), 0);
+
+    ChildProcess::Result r = End(2);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Count(r.err, "lost contact with the PVM daemon\n"), 1u) << r.err;
+    EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
 }
 
 }  // namespace

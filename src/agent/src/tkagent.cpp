@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -30,17 +31,56 @@ int DelayMillis(double delay) {
     return millis >= INT_MAX ? INT_MAX : static_cast<int>(millis);
 }
 
-void HandleQueuedPvm(ClientData clientData);
+// Whether PVM's queue holds a message. When the daemon cannot be reached,
+// every PVM call fails at once from then on and its dead socket stays
+// readable, so the process would spin on it: it ends instead, as PVM's
+// tasks end with their daemon. The Ovrin could not be told.
+bool PvmQueueHolds() {
+    int found = pvm_probe(-1, -1);
+    if (found == PvmSysErr) {
+        std::cerr << "lost contact with the PVM daemon" << std::endl;
+        pvm_setopt(PvmAutoErr, 0);  // PVM would say the same again
+        pvm_exit();
+        Tcl_Exit(EXIT_FAILURE);
+    }
+    return found > 0;
+}
+
+void TkHandlePvm(ClientData clientData, int mask);
 
 // A blocking PVM call (a step waiting for the memory's reply) reads every
 // message that has arrived off the sockets into PVM's queue, and a message
 // on a route opened after the agent was built has no socket handler at
-// all: no socket event would ever announce such messages. When one waits,
-// it is taken from an idle call, one message a turn of the event loop, as
-// a socket event takes it.
-void WatchPvmQueue(TkAgent* agent) {
-    Tcl_CancelIdleCall(HandleQueuedPvm, agent);
-    if (pvm_probe(-1, -1) > 0) Tcl_DoWhenIdle(HandleQueuedPvm, agent);
+// all: no socket event would ever announce such messages. An event source
+// looks into the queue at every turn of the event loop, however busy its
+// timers keep it, and while a message waits it queues one event that takes
+// one message, as a socket event does.
+struct PvmQueueEvent {
+    Tcl_Event header;  // first: Tcl queues and frees the event through it
+    TkAgent* agent;
+};
+
+int TakeQueuedPvm(Tcl_Event* event, int flags) {
+    if (!(flags & TCL_FILE_EVENTS)) return 0;  // kept for a turn that serves file events
+    TkHandlePvm(reinterpret_cast<PvmQueueEvent*>(event)->agent, TCL_READABLE);
+    return 1;
+}
+
+// Before the loop waits: a waiting message must not wait for a socket.
+void SetUpPvmQueue(ClientData, int flags) {
+    if (!(flags & TCL_FILE_EVENTS) || !PvmQueueHolds()) return;
+    Tcl_Time at_once = {0, 0};
+    Tcl_SetMaxBlockTime(&at_once);
+}
+
+// After the wait: while a message waits, one event to take it. (Should an
+// earlier event still be queued, the later one finds nothing, harmlessly.)
+void CheckPvmQueue(ClientData clientData, int flags) {
+    if (!(flags & TCL_FILE_EVENTS) || !PvmQueueHolds()) return;
+    PvmQueueEvent* event = reinterpret_cast<PvmQueueEvent*>(Tcl_Alloc(sizeof(PvmQueueEvent)));
+    event->header.proc = TakeQueuedPvm;
+    event->agent = static_cast<TkAgent*>(clientData);
+    Tcl_QueueEvent(&event->header, TCL_QUEUE_TAIL);
 }
 
 int AgentCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* argv[]) {
@@ -61,7 +101,6 @@ int AgentCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* ar
     if (argv[1][0] == 'e' && IsPrefix(argv[1], "execute")) {
         std::string cmd = std::string("after 0 ") + argv[0] + " schedule";
         if (!agent->Execute()) std::cerr << "Error during execution" << std::endl;
-        WatchPvmQueue(agent);
         agent->ExecuteCommand(cmd.c_str());
         return TCL_OK;
     }
@@ -78,6 +117,7 @@ int Agent_ExitCmd(ClientData clientData, Tcl_Interp* interp, int argc, const cha
     int code = 0;
     if (argc == 2 && Tcl_GetInt(interp, argv[1], &code) != TCL_OK) return TCL_ERROR;
     agent->CheckOutOfOvrin();
+    pvm_exit();  // after the check-out: leaves nothing of the task behind
     // Tcl_Exit ends the process at once; in Tcl 8.6 it also flushes Tcl's
     // buffered output channels, which Tcl 7.4's stdio-based output needed not.
     Tcl_Exit(code);
@@ -87,10 +127,7 @@ int Agent_ExitCmd(ClientData clientData, Tcl_Interp* interp, int argc, const cha
 void TkHandlePvm(ClientData clientData, int /*mask*/) {
     TkAgent* agent = static_cast<TkAgent*>(clientData);
     if (agent->ProcessMessages(0) == AGENT_EXIT) agent->ExecuteCommand("after 0 exit");
-    WatchPvmQueue(agent);
 }
-
-void HandleQueuedPvm(ClientData clientData) { TkHandlePvm(clientData, 0); }
 
 }  // namespace
 
@@ -101,7 +138,7 @@ TkAgent::TkAgent(const char* agent_name, const char* ovrin_name)
     Init();
 }
 
-TkAgent::~TkAgent() {}
+TkAgent::~TkAgent() { Tcl_DeleteEventSource(SetUpPvmQueue, CheckPvmQueue, this); }
 
 int TkAgent::Execute() { return 0; }
 
@@ -113,6 +150,7 @@ void TkAgent::Init() {
     Tcl_CreateCommand(GetInterp(), Name(), AgentCmd, this, nullptr);
     Tcl_CreateCommand(GetInterp(), "exit", Agent_ExitCmd, this, nullptr);
     ResetFileHandles(this, TkHandlePvm, LocalStdinProc);
+    Tcl_CreateEventSource(SetUpPvmQueue, CheckPvmQueue, this);
     std::string cmd = std::string("after 0 ") + Name() + " schedule";
     ExecuteCommand(cmd.c_str());
 }
