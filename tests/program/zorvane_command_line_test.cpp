@@ -105,6 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tid_checked_first", {"abc", "-iterations", "x", "-ovrin", "o", "zz"}, kNotTid, 255},
         Case{"iterations_checked_before_ovrin", {"-ovrin", "o", "zz", "-iterations", "x", "12"},
              kNotIterations + "x\n", 255},
+        // A leading number beyond int's range is no number either.
+        Case{"tid_beyond_int", {"2147483648"}, kNotTid, 255},
+        Case{"tid_wrapping_to_five", {"4294967301"}, kNotTid, 255},
+        Case{"tid_wrapping_to_minus_one", {"99999999999999999999"}, kNotTid, 255},
+        Case{"iterations_beyond_int", {"12", "-iterations", "2147483648"}, kNotIterations + "2147483648\n", 255},
+        Case{"iterations_wrapping_to_five", {"12", "-iterations", "4294967301"}, kNotIterations + "4294967301\n", 255},
+        Case{"iterations_wrapping_to_minus_one", {"12", "-iterations", "99999999999999999999"},
+             kNotIterations + "99999999999999999999\n", 255},
+        Case{"ovrin_tid_beyond_int", {"12", "-ovrin", "o", "2147483648"}, kNotOvrin + "2147483648\n", 255},
+        Case{"ovrin_tid_wrapping_to_five", {"12", "-ovrin", "o", "4294967301"}, kNotOvrin + "4294967301\n", 255},
+        Case{"ovrin_tid_wrapping_to_minus_one", {"12", "-ovrin", "o", "99999999999999999999"},
+             kNotOvrin + "99999999999999999999\n", 255},
+        Case{"tid_beyond_int_checked_first", {"4294967301", "-iterations", "x"}, kNotTid, 255},
         Case{"prefix_of_switch_plus_text", {"-names", "x", "12"}, "mon: unknown switch \"s\"\n\n", 255}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -132,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     Starts, AcceptedTest,
     ::testing::Values(
         Accepted{"tid", {"12"}},
+        Accepted{"largest_int_everywhere", {"2147483647", "-iterations", "2147483647", "-ovrin", "o", "2147483647"}},
         Accepted{"tid_leading_number", {"12abc"}},
         Accepted{"tid_hexadecimal_reads_zero", {"0x1f"}},
         Accepted{"last_positional_counts_good", {"abc", "12"}},

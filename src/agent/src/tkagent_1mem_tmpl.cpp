@@ -2,8 +2,11 @@
 // builds the agent, runs an optional Tcl command, checks into the Ovrin and
 // serves the Tk event loop. The build-time settings (AGENT_NAME and the
 // others set in src/agent/CMakeLists.txt) fix the agent for this program.
+#include <pvm3.h>
 #include <tcl.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,16 +51,20 @@ char* argument(OptionId id, int index) {
     return _get_arg(options[id].name, index, 2);
 }
 
-// The leading decimal number of text; otherwise writes complaint and shown
-// on one line and ends the process with -1.
+// The leading decimal number of text, as "%d" reads it (white space and a
+// sign first; "12abc" is 12, "0x1f" is 0), when it fits an int: "%d" wraps
+// a larger number silently. Otherwise writes complaint and shown on one line
+// and ends the process with -1.
 int number_or_exit(const char* text, const char* complaint, const char* shown) {
-    int value = 0;
-    if (std::sscanf(text, "%d", &value) != 1) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
         std::fprintf(stderr, "%s%s\n", complaint, shown);
         std::fflush(stderr);
         std::exit(-1);
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 // Evaluates cmd and returns its completion code, with its result as the
@@ -129,6 +136,7 @@ int main(int argc, char** argv) {
         if (Evaluate(*tkagent, cmd) != TCL_OK) {
             std::fprintf(stderr, "Error in executing '%s':%s\n", cmd, tkagent->Result());
             std::fflush(stderr);
+            pvm_exit();
             std::exit(-1);
         }
     }
@@ -136,5 +144,6 @@ int main(int argc, char** argv) {
     PvmChannel ovrin(ovrin_tid);
     tkagent->CheckInToOvrin(ovrin_name, ovrin);
     tkagent->Loop();
+    pvm_exit();  // the process leaves PVM on every way it ends
     return 0;
 }
