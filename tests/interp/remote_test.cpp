@@ -46,6 +46,10 @@ TEST_F(RemoteCommand, CodeAndResultComeBack) {
         {"error {went wrong}", TCL_ERROR, "went wrong"},
         {"no_such_command", TCL_ERROR, "invalid command name \"no_such_command\""},
         {std::string(3000, ' ') + "string length x", TCL_OK, "1"},
+        // The codes of Tcl's evaluation at top level: no return, break or continue gets out.
+        {"return 5", TCL_OK, "5"},
+        {"break", TCL_ERROR, "invoked \"break\" outside of a loop"},
+        {"continue", TCL_ERROR, "invoked \"continue\" outside of a loop"},
     };
     for (const Case& c : cases) {
         int code = -1;
