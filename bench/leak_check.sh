@@ -18,47 +18,22 @@ polls=${1:-1000}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 state="$build/leak-state"
-fixtures="$root/tests/fixtures"
-for binary in "$build/bin/zorvane" "$build/bin/memory_peer"; do
-    if [ ! -x "$binary" ]; then
-        echo "no $binary: build first (cmake -S $root -B $build && cmake --build $build)" >&2
-        exit 2
-    fi
-done
+. "$root/bench/monitor_session.sh"
+require_built zorvane memory_peer
 mkdir -p "$state"
 rm -f "$state/memory.log" "$state/valgrind.log" "$state/console"
 
-pids=()
 cleanup() {
     exec 3>&- 2>/dev/null
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    "$fixtures/pvmd.sh" stop "$state"
-    "$fixtures/xvfb.sh" stop "$state"
+    stop_session
     rm -f "$state/console"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM  # a time limit's signal still stops what was started
 
-"$fixtures/pvmd.sh" start "$state" >/dev/null || exit 1
-"$fixtures/xvfb.sh" start "$state" >/dev/null || exit 1
-export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP="$state/pvm"
-DISPLAY=$(cat "$state/display")
-export DISPLAY
-
-# The sample memory prints its task id first.
-"$build/bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>"$state/memory.err" &
-pids+=($!)
-tid=
-for _ in $(seq 100); do
-    tid=$(sed -n 's/^tid \([0-9]*\)$/\1/p' "$state/memory.out")
-    [ -n "$tid" ] && break
-    sleep 0.1
-done
-if [ -z "$tid" ]; then
-    echo "the sample memory did not start:" >&2
-    cat "$state/memory.err" >&2
-    exit 1
-fi
+start_session
+start_sample_memory "$state/memory.log"
+tid=$memory_tid
 
 # The monitor's console reads a pipe that stays open until "exit" is typed.
 mkfifo "$state/console"
