@@ -66,6 +66,10 @@ int TakeQueuedPvm(Tcl_Event* event, int flags) {
     return 1;
 }
 
+int IsPvmQueueEventOf(Tcl_Event* event, ClientData agent) {
+    return event->proc == TakeQueuedPvm && reinterpret_cast<PvmQueueEvent*>(event)->agent == agent;
+}
+
 // Before the loop waits: a waiting message must not wait for a socket.
 void SetUpPvmQueue(ClientData, int flags) {
     if (!(flags & TCL_FILE_EVENTS) || !PvmQueueHolds()) return;
@@ -138,7 +142,11 @@ TkAgent::TkAgent(const char* agent_name, const char* ovrin_name)
     Init();
 }
 
-TkAgent::~TkAgent() { Tcl_DeleteEventSource(SetUpPvmQueue, CheckPvmQueue, this); }
+// The agent's own event source and its queued events go with it.
+TkAgent::~TkAgent() {
+    Tcl_DeleteEventSource(SetUpPvmQueue, CheckPvmQueue, this);
+    Tcl_DeleteEvents(IsPvmQueueEventOf, this);
+}
 
 int TkAgent::Execute() { return 0; }
 
