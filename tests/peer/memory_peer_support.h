@@ -20,6 +20,7 @@ public:
     MemoryPeer& operator=(const MemoryPeer&) = delete;
 
     int Tid() const { return tid_; }         // -1 when the peer did not start
+    pid_t Pid() const { return child_ ? child_->Pid() : -1; }
     std::string Errors() const;              // the peer's standard error
     std::string Log() const;                 // one line per message received so far
     // Polls the log until it contains text or timeout_s passes.

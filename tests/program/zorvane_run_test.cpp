@@ -1,36 +1,24 @@
-// The program run as a user runs it: a private PVM daemon, a virtual
-// display, the sample memory and a listener in the Ovrin's own task's place.
-// The running monitor is inspected through its own remote-command protocol
-// from this test process, whose commands travel through the daemon (the
-// monitor watches only the daemon's socket). Every wait has a time limit.
+// The program on the private daemon and display, against the sample memory:
+// what it shows, how it ends and how it takes its messages.
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <tcl.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "child_process.h"
 #include "history.h"
-#include "memory_peer_support.h"
 #include "ovrin_def.h"
-#include "remote_command.h"
+#include "program_fixture.h"
 #include "sample_memory.h"
-#include "tclpvminterp.h"
 
 namespace {
-
-const double kLimit = 20;
-const char kNames[] = "cost area";
 
 // The label of every counter, by index.
 const char* const kLabels[] = {
@@ -65,89 +53,11 @@ std::vector<std::string> PvmFilesOf(pid_t pid) {
     return files;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) n++;
-    return n;
-}
-
 double Shown(float value) { return std::strtod(std::to_string(static_cast<double>(value)).c_str(), nullptr); }
 
-class Program : public ::testing::Test {
+// Checks the monitor's windows against the sample memory it polls.
+class ShownProgram : public Program {
 protected:
-    // Starts the monitor on a memory with the given script; its task id is
-    // learnt from the check-in it sends to the listener.
-    void Start(const std::vector<std::string>& options, const std::string& memory_script = "* sample\n",
-               const std::vector<std::string>& env = {}) {
-        memory_ = std::make_unique<MemoryPeer>(memory_script, 10, env);
-        ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env);
-        ASSERT_GT(memory_->Tid(), 0) << memory_->Errors();
-        ASSERT_GT(ovrin_->Tid(), 0) << ovrin_->Errors();
-        std::vector<std::string> argv = {ZORVANE_BINARY, std::to_string(memory_->Tid()), "-ovrin", "Home",
-                                         std::to_string(ovrin_->Tid())};
-        argv.insert(argv.end(), options.begin(), options.end());
-        monitor_ = std::make_unique<ChildProcess>(argv, env);
-    }
-    void LearnTaskId() {
-        ASSERT_TRUE(ovrin_->WaitForLog(" s:Home s:Zorvane\n", kLimit)) << monitor_->Errors();
-        ASSERT_EQ(std::sscanf(ovrin_->Log().c_str(), "14 %d", &tid_), 1) << ovrin_->Log();
-    }
-    std::string Listened(int tag) { return std::to_string(tag) + " " + std::to_string(tid_) + " s:Home s:Zorvane\n"; }
-
-    // Sends cmd to the monitor and waits at most limit_s for the answer;
-    // past that the monitor is killed, which ends the waiting. The first
-    // call enrols this process, its commands sent through the daemon.
-    RemoteAnswer Ask(const std::string& cmd, double limit_s = 10) {
-        return SendCommandWithin(Client(), tid_, cmd, limit_s, [this] { kill(monitor_->Pid(), SIGKILL); });
-    }
-    TclPvmInterp& Client() {
-        if (!client_) {
-            client_ = std::make_unique<TclPvmInterp>(EXECUTE_COMMAND, COMMAND_RESULT);
-            pvm_setopt(PvmRoute, PvmDontRoute);
-        }
-        return *client_;
-    }
-    // Has the monitor evaluate cmd; false when it does not answer in time.
-    bool Remote(const std::string& cmd, std::string* result) {
-        RemoteAnswer answer = Ask(cmd);
-        *result = answer.result;
-        bool ok = answer.status == 0 && answer.code == TCL_OK;
-        EXPECT_TRUE(answer.in_time) << "no answer to " << cmd;
-        EXPECT_TRUE(ok) << cmd << ": " << *result;
-        return answer.in_time && ok;
-    }
-    // Waits until the memory has served at least n history requests.
-    bool WaitForPolls(int n) {
-        std::string requests;
-        for (int k = 0; k < n; k++) requests += "31 " + std::to_string(tid_) + " s:cost area\n";
-        bool served = false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kLimit));
-        while (!served && std::chrono::steady_clock::now() < deadline) {
-            std::string log = memory_->Log();
-            served = log.find(requests) != std::string::npos;
-            if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_TRUE(served) << "fewer than " << n << " polls:\n" << memory_->Log();
-        return served;
-    }
-    std::vector<std::string> Words(const std::string& list) {
-        int argc = 0;
-        const char** argv = nullptr;
-        std::vector<std::string> words;
-        if (Tcl_SplitList(client_->GetInterp(), list.c_str(), &argc, &argv) != TCL_OK) {
-            ADD_FAILURE() << "not a list: " << list;
-            return words;
-        }
-        words.assign(argv, argv + argc);
-        Tcl_Free(reinterpret_cast<char*>(argv));
-        return words;
-    }
-    ChildProcess::Result End(double limit_s = kLimit) {
-        ChildProcess::Result r = monitor_->Wait(limit_s);
-        EXPECT_FALSE(r.timed_out);
-        return r;
-    }
-
     // Checks a snapshot against the replayed memory; returns the polls shown.
     int CheckSnapshot(const std::string& result, Replay& replay) {
         const std::vector<std::string> s = Words(result);
@@ -183,11 +93,6 @@ protected:
         EXPECT_EQ(s.back(), "withdrawn");  // the main window
         return polls;
     }
-
-    std::unique_ptr<MemoryPeer> memory_, ovrin_;
-    std::unique_ptr<ChildProcess> monitor_;
-    std::unique_ptr<TclPvmInterp> client_;
-    int tid_ = 0;
 };
 
 // What the windows show, read in one event: every counter's value and
@@ -201,7 +106,7 @@ const char kSnapshot[] =
     "foreach g {0 1} {foreach w {all min max} {lappend s [wm state .graph${g}_$w]}}\n"
     "lappend s [wm state .]\n";
 
-TEST_F(Program, ShowsTheMemoryUntilToldToQuit) {
+TEST_F(ShownProgram, ShowsTheMemoryUntilToldToQuit) {
     Start({"-evals", kNames, "-cmd", "set agent_pause 0.25"});
     LearnTaskId();
     ASSERT_TRUE(WaitForPolls(3));
@@ -346,32 +251,6 @@ TEST_F(Program, ZeroDelayCycleStillTakesMessages) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(ovrin_->WaitForLog(Listened(REMOVE_AGENT), kLimit));
     }
-}
-
-// A daemon of the test's own, killed under the polling monitor: the monitor
-// says so once and ends, instead of spinning on the dead daemon's socket.
-TEST_F(Program, LostDaemonEndsTheMonitor) {
-    const std::string state = std::string(TEST_OUTPUT_DIR) + "/lost_daemon";
-    const std::string pvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
-    ChildProcess::Result started = RunProcess({pvmd, "start", state}, "", kLimit);
-    ASSERT_EQ(started.status, 0) << started.out << started.err;
-    struct Stop {
-        std::string pvmd, state;
-        ~Stop() { RunProcess({pvmd, "stop", state}, "", kLimit); }
-    } stop{pvmd, state};
-
-    Start({"-evals", kNames}, "* sample\n", {"PVM_TMP=" + state + "/pvm"});
-    LearnTaskId();
-    ASSERT_TRUE(WaitForPolls(3));
-    pid_t daemon = 0;
-    std::ifstream(state + "/pvmd.pid") >> daemon;
-    ASSERT_GT(daemon, 0);
-    ASSERT_EQ(kill(daemon, SIGKILL), 0);
-
-    ChildProcess::Result r = End(2);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(Count(r.err, "lost contact with the PVM daemon\n"), 1u) << r.err;
-    EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
 }
 
 }  // namespace

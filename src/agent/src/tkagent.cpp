@@ -49,12 +49,11 @@ bool PvmQueueHolds() {
 void TkHandlePvm(ClientData clientData, int mask);
 
 // A blocking PVM call (a step waiting for the memory's reply) reads every
-// message that has arrived off the sockets into PVM's queue, and a message
-// on a route opened after the agent was built has no socket handler at
-// all: no socket event would ever announce such messages. An event source
-// looks into the queue at every turn of the event loop, however busy its
-// timers keep it, and while a message waits it queues one event that takes
-// one message, as a socket event does.
+// message that has arrived off the sockets into PVM's queue, where no
+// socket event would ever announce it. An event source looks into the
+// queue at every turn of the event loop, however busy its timers keep it,
+// and while a message waits it queues one event that takes one message, as
+// a socket event does.
 struct PvmQueueEvent {
     Tcl_Event header;  // first: Tcl queues and frees the event through it
     TkAgent* agent;
@@ -70,9 +69,14 @@ int IsPvmQueueEventOf(Tcl_Event* event, ClientData agent) {
     return event->proc == TakeQueuedPvm && reinterpret_cast<PvmQueueEvent*>(event)->agent == agent;
 }
 
-// Before the loop waits: a waiting message must not wait for a socket.
-void SetUpPvmQueue(ClientData, int flags) {
-    if (!(flags & TCL_FILE_EVENTS) || !PvmQueueHolds()) return;
+// Before the loop waits, whatever the turn serves: the socket handlers
+// follow the routes PVM has opened or closed since the last turn (a memory
+// that died or left closes its route), and a waiting message must not wait
+// for a socket.
+void SetUpPvmQueue(ClientData clientData, int flags) {
+    bool holds = PvmQueueHolds();
+    static_cast<TkAgent*>(clientData)->FollowPvmSockets(clientData, TkHandlePvm);
+    if (!(flags & TCL_FILE_EVENTS) || !holds) return;
     Tcl_Time at_once = {0, 0};
     Tcl_SetMaxBlockTime(&at_once);
 }

@@ -1,0 +1,114 @@
+#include "program_fixture.h"
+
+#include <pvm3.h>
+#include <tcl.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "ovrin_def.h"
+
+const double kLimit = 20;
+const char kNames[] = "cost area";
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) n++;
+    return n;
+}
+
+namespace {
+const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
+}
+
+OwnDaemon::OwnDaemon(const std::string& state) : state_(state) {
+    ChildProcess::Result started = RunProcess({kPvmd, "start", state_}, "", kLimit);
+    started_ = started.status == 0;
+    EXPECT_TRUE(started_) << started.out << started.err;
+}
+
+OwnDaemon::~OwnDaemon() { RunProcess({kPvmd, "stop", state_}, "", kLimit); }
+
+pid_t OwnDaemon::Pid() const {
+    pid_t pid = 0;
+    std::ifstream(state_ + "/pvmd.pid") >> pid;
+    return pid;
+}
+
+void Program::Start(const std::vector<std::string>& options, const std::string& memory_script,
+                    const std::vector<std::string>& env) {
+    memory_ = std::make_unique<MemoryPeer>(memory_script, 10, env);
+    ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env);
+    ASSERT_GT(memory_->Tid(), 0) << memory_->Errors();
+    ASSERT_GT(ovrin_->Tid(), 0) << ovrin_->Errors();
+    std::vector<std::string> argv = {ZORVANE_BINARY, std::to_string(memory_->Tid()), "-ovrin", "Home",
+                                     std::to_string(ovrin_->Tid())};
+    argv.insert(argv.end(), options.begin(), options.end());
+    monitor_ = std::make_unique<ChildProcess>(argv, env);
+}
+
+void Program::LearnTaskId() {
+    ASSERT_TRUE(ovrin_->WaitForLog(" s:Home s:", kLimit)) << monitor_->Errors();
+    ASSERT_EQ(std::sscanf(ovrin_->Log().c_str(), "14 %d", &tid_), 1) << ovrin_->Log();
+}
+
+std::string Program::Listened(int tag) const {
+    return std::to_string(tag) + " " + std::to_string(tid_) + " s:Home s:Zorvane\n";
+}
+
+RemoteAnswer Program::Ask(const std::string& cmd, double limit_s) {
+    return SendCommandWithin(Client(), tid_, cmd, limit_s, [this] { kill(monitor_->Pid(), SIGKILL); });
+}
+
+TclPvmInterp& Program::Client() {
+    if (!client_) {
+        client_ = std::make_unique<TclPvmInterp>(EXECUTE_COMMAND, COMMAND_RESULT);
+        pvm_setopt(PvmRoute, PvmDontRoute);
+    }
+    return *client_;
+}
+
+bool Program::Remote(const std::string& cmd, std::string* result) {
+    RemoteAnswer answer = Ask(cmd);
+    *result = answer.result;
+    bool ok = answer.status == 0 && answer.code == TCL_OK;
+    EXPECT_TRUE(answer.in_time) << "no answer to " << cmd;
+    EXPECT_TRUE(ok) << cmd << ": " << *result;
+    return answer.in_time && ok;
+}
+
+bool Program::WaitForPolls(int n) {
+    std::string requests;
+    for (int k = 0; k < n; k++) requests += "31 " + std::to_string(tid_) + " s:cost area\n";
+    bool served = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kLimit));
+    while (!served && std::chrono::steady_clock::now() < deadline) {
+        std::string log = memory_->Log();
+        served = log.find(requests) != std::string::npos;
+        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(served) << "fewer than " << n << " polls:\n" << memory_->Log();
+    return served;
+}
+
+std::vector<std::string> Program::Words(const std::string& list) {
+    int argc = 0;
+    const char** argv = nullptr;
+    std::vector<std::string> words;
+    if (Tcl_SplitList(Client().GetInterp(), list.c_str(), &argc, &argv) != TCL_OK) {
+        ADD_FAILURE() << "not a list: " << list;
+        return words;
+    }
+    words.assign(argv, argv + argc);
+    Tcl_Free(reinterpret_cast<char*>(argv));
+    return words;
+}
+
+ChildProcess::Result Program::End(double limit_s) {
+    ChildProcess::Result r = monitor_->Wait(limit_s);
+    EXPECT_FALSE(r.timed_out);
+    return r;
+}

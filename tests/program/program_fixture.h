@@ -1,0 +1,70 @@
+#ifndef TESTS_PROGRAM_FIXTURE_H
+#define TESTS_PROGRAM_FIXTURE_H
+
+// The program run as a user runs it: a PVM daemon, a virtual display, a
+// scripted memory and a listener in the Ovrin's own task's place. The
+// running monitor is inspected through its own remote-command protocol from
+// the test process. Every wait has a time limit.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "memory_peer_support.h"
+#include "remote_command.h"
+#include "tclpvminterp.h"
+
+extern const double kLimit;
+extern const char kNames[];  // the evaluations the sample memory is asked for
+
+size_t Count(const std::string& text, const std::string& part);
+
+// A PVM daemon of a test's own in STATE (tests/fixtures/pvmd.sh), so that the
+// test may kill it; stopped when the object goes.
+class OwnDaemon {
+public:
+    explicit OwnDaemon(const std::string& state);
+    ~OwnDaemon();
+    OwnDaemon(const OwnDaemon&) = delete;
+    OwnDaemon& operator=(const OwnDaemon&) = delete;
+
+    bool Started() const { return started_; }
+    pid_t Pid() const;
+    std::string Env() const { return "PVM_TMP=" + state_ + "/pvm"; }  // for its tasks
+
+private:
+    std::string state_;
+    bool started_ = false;
+};
+
+class Program : public ::testing::Test {
+protected:
+    // Starts the monitor on a memory with the given script; its task id is
+    // learnt from the check-in it sends to the listener.
+    void Start(const std::vector<std::string>& options, const std::string& memory_script = "* sample\n",
+               const std::vector<std::string>& env = {});
+    void LearnTaskId();
+    std::string Listened(int tag) const;
+
+    // Sends cmd to the monitor and waits at most limit_s for the answer;
+    // past that the monitor is killed, which ends the waiting. The first
+    // call enrols this process, its commands sent through the daemon.
+    RemoteAnswer Ask(const std::string& cmd, double limit_s = 10);
+    TclPvmInterp& Client();
+    // Has the monitor evaluate cmd; false when it does not answer in time.
+    bool Remote(const std::string& cmd, std::string* result);
+    // Waits until the memory has served at least n history requests.
+    bool WaitForPolls(int n);
+    std::vector<std::string> Words(const std::string& list);
+    ChildProcess::Result End(double limit_s = kLimit);
+
+    std::unique_ptr<MemoryPeer> memory_, ovrin_;
+    std::unique_ptr<ChildProcess> monitor_;
+    std::unique_ptr<TclPvmInterp> client_;
+    int tid_ = 0;
+};
+
+#endif

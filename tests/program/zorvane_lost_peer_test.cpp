@@ -1,0 +1,150 @@
+// Memories and daemons that go away under the running monitor. Each test
+// runs on a PVM daemon of its own, which it may kill; this test process
+// enrols with that daemon too, to send its remote commands.
+#include <gtest/gtest.h>
+#include <pvm3.h>
+#include <tcl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "program_fixture.h"
+
+namespace {
+
+const char kLostLine[] = "lost contact with the PVM daemon\n";
+const int kMemoryLeaves = 99;  // the tag that makes the scripted memory leave PVM
+
+// CPU time used so far by every thread of process pid, in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // past the command name
+    std::string field;
+    long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; n++)
+        if (n >= 14) ticks += std::stol(field);  // utime, stime
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class LostPeer : public Program {
+protected:
+    void SetUp() override {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string state = std::string(TEST_OUTPUT_DIR) + "/own_daemon." + test->name();
+        daemon_ = std::make_unique<OwnDaemon>(state);
+        ASSERT_TRUE(daemon_->Started());
+        setenv("PVM_TMP", (state + "/pvm").c_str(), 1);  // this process's commands go there too
+    }
+    void TearDown() override {
+        monitor_.reset();
+        memory_.reset();
+        ovrin_.reset();
+        client_.reset();
+        daemon_.reset();
+    }
+
+    // The monitor on the sample memory (which leaves PVM on kMemoryLeaves),
+    // polled a few times at agent_pause 0 and then at the given pause.
+    void StartPolling(const std::string& pause) {
+        Start({"-evals", kNames}, std::to_string(kMemoryLeaves) + " exit\n* sample\n", {daemon_->Env()});
+        LearnTaskId();
+        ASSERT_TRUE(WaitForPolls(3));
+        std::string result;
+        ASSERT_TRUE(Remote("set agent_pause " + pause, &result));
+        Pause(0.2);  // the poll under way ends; the next one waits that long
+    }
+    void KillDaemon() { ASSERT_EQ(kill(daemon_->Pid(), SIGKILL), 0); }
+    void KillMemory() { ASSERT_EQ(kill(memory_->Pid(), SIGKILL), 0); }
+
+    // The share of one core the monitor uses over the next two seconds.
+    double CoreShare() {
+        double before = CpuSeconds(monitor_->Pid());
+        Pause(2);
+        return (CpuSeconds(monitor_->Pid()) - before) / 2;
+    }
+    void ExpectAnswered(double limit_s) {
+        RemoteAnswer answer = Ask("expr {6 * 7}", limit_s);
+        EXPECT_TRUE(answer.in_time);
+        EXPECT_EQ(answer.status, 0);
+        EXPECT_EQ(answer.code, TCL_OK);
+        EXPECT_EQ(answer.result, "42");
+    }
+    // The monitor ends within 2 s, with status 1 and one line saying why.
+    void ExpectLostDaemonEnd() {
+        ChildProcess::Result r = End(2);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(Count(r.err, kLostLine), 1u) << r.err;
+        EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
+    }
+
+    std::unique_ptr<OwnDaemon> daemon_;
+};
+
+// The daemon alone, killed under the polling monitor: the monitor says so
+// once and ends, instead of spinning on the dead daemon's socket.
+TEST_F(LostPeer, LostDaemonEndsTheMonitor) {
+    StartPolling("0");
+    KillDaemon();
+    ExpectLostDaemonEnd();
+}
+
+// A memory that dies during the pause closes the route PVM had to it: the
+// monitor stays idle and keeps serving until its next poll, and the daemon's
+// loss after it is still seen.
+TEST_F(LostPeer, MemoryDyingInThePauseLeavesTheMonitorServing) {
+    StartPolling("1000");
+    KillMemory();
+    EXPECT_LT(CoreShare(), 0.2);
+    ExpectAnswered(5);
+    KillDaemon();
+    ExpectLostDaemonEnd();
+}
+
+// A memory that leaves PVM cleanly: no spin whether the monitor is in its
+// pause or already waiting for the memory's answer to its next poll, and
+// commands are answered while it pauses.
+TEST_F(LostPeer, MemoryLeavingPvmLeavesTheMonitorIdle) {
+    for (const char* pause : {"1000", "0"}) {
+        SCOPED_TRACE(std::string("agent_pause ") + pause);
+        StartPolling(pause);
+        Client();
+        pvm_initsend(PvmDataDefault);
+        ASSERT_EQ(pvm_send(memory_->Tid(), kMemoryLeaves), 0);
+        ASSERT_TRUE(memory_->WaitForLog(std::to_string(kMemoryLeaves) + " ", kLimit));
+        Pause(0.5);  // the memory's process ends
+        EXPECT_LT(CoreShare(), 0.2);
+        if (std::string(pause) == "1000") ExpectAnswered(5);
+        monitor_.reset();
+    }
+}
+
+// The daemon and the memory killed at once under the polling monitor.
+TEST_F(LostPeer, DaemonAndMemoryLostTogether) {
+    StartPolling("0");
+    KillDaemon();
+    KillMemory();
+    ExpectLostDaemonEnd();
+}
+
+// A command over a direct route that the monitor's first answer opened,
+// sent while the monitor pauses for good, is answered at once.
+TEST_F(LostPeer, CommandOverALaterRouteIsAnsweredAtOnce) {
+    Client();
+    pvm_setopt(PvmRoute, PvmAllowDirect);
+    StartPolling("1000");
+    int* fds = nullptr;
+    ASSERT_EQ(pvm_getfds(&fds), 2);  // the daemon's socket and the route to the monitor
+    ExpectAnswered(1);
+}
+
+}  // namespace
