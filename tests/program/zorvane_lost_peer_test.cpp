@@ -110,23 +110,30 @@ TEST_F(LostPeer, MemoryDyingInThePauseLeavesTheMonitorServing) {
     ExpectLostDaemonEnd();
 }
 
-// A memory that leaves PVM cleanly: no spin whether the monitor is in its
-// pause or already waiting for the memory's answer to its next poll, and
-// commands are answered while it pauses.
-TEST_F(LostPeer, MemoryLeavingPvmLeavesTheMonitorIdle) {
-    for (const char* pause : {"1000", "0"}) {
-        SCOPED_TRACE(std::string("agent_pause ") + pause);
-        StartPolling(pause);
-        Client();
-        pvm_initsend(PvmDataDefault);
-        ASSERT_EQ(pvm_send(memory_->Tid(), kMemoryLeaves), 0);
-        ASSERT_TRUE(memory_->WaitForLog(std::to_string(kMemoryLeaves) + " ", kLimit));
-        Pause(0.5);  // the memory's process ends
-        EXPECT_LT(CoreShare(), 0.2);
-        if (std::string(pause) == "1000") ExpectAnswered(5);
-        monitor_.reset();
-    }
+// A memory that leaves PVM cleanly, seen by the monitor in its pause or
+// while it waits for the memory's answer to its next poll: no spin,
+// commands are answered while it pauses, and the daemon's loss after it
+// still ends the monitor.
+class MemoryLeaving : public LostPeer, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MemoryLeaving, LeavesTheMonitorIdle) {
+    const std::string pause = GetParam();
+    StartPolling(pause);
+    Client();
+    pvm_initsend(PvmDataDefault);
+    ASSERT_EQ(pvm_send(memory_->Tid(), kMemoryLeaves), 0);
+    ASSERT_TRUE(memory_->WaitForLog(std::to_string(kMemoryLeaves) + " ", kLimit));
+    Pause(0.5);  // the memory's process ends
+    EXPECT_LT(CoreShare(), 0.2);
+    if (pause == "1000") ExpectAnswered(5);
+    KillDaemon();
+    ExpectLostDaemonEnd();
 }
+
+INSTANTIATE_TEST_SUITE_P(InThePauseOrInThePoll, MemoryLeaving, ::testing::Values("1000", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("pause_") + info.param;
+                         });
 
 // The daemon and the memory killed at once under the polling monitor.
 TEST_F(LostPeer, DaemonAndMemoryLostTogether) {
