@@ -135,11 +135,13 @@ INSTANTIATE_TEST_SUITE_P(InThePauseOrInThePoll, MemoryLeaving, ::testing::Values
                              return std::string("pause_") + info.param;
                          });
 
-// The daemon and the memory killed at once under the polling monitor.
+// The daemon and the memory killed at once under the polling monitor. The
+// memory goes first: its route may then be closed before the daemon's loss
+// shows, which is when a handler left on the route would freeze the loop.
 TEST_F(LostPeer, DaemonAndMemoryLostTogether) {
     StartPolling("0");
-    KillDaemon();
     KillMemory();
+    KillDaemon();
     ExpectLostDaemonEnd();
 }
 
