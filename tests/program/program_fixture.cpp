@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -24,13 +26,23 @@ namespace {
 const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
 }
 
-OwnDaemon::OwnDaemon(const std::string& state) : state_(state) {
+OwnDaemon::OwnDaemon() {
+    char folder[] = "/tmp/own_pvmd.XXXXXX";
+    if (!mkdtemp(folder)) {
+        ADD_FAILURE() << "no folder for the daemon";
+        return;
+    }
+    state_ = folder;
     ChildProcess::Result started = RunProcess({kPvmd, "start", state_}, "", kLimit);
     started_ = started.status == 0;
     EXPECT_TRUE(started_) << started.out << started.err;
 }
 
-OwnDaemon::~OwnDaemon() { RunProcess({kPvmd, "stop", state_}, "", kLimit); }
+OwnDaemon::~OwnDaemon() {
+    if (state_.empty()) return;
+    RunProcess({kPvmd, "stop", state_}, "", kLimit);
+    std::filesystem::remove_all(state_);
+}
 
 pid_t OwnDaemon::Pid() const {
     pid_t pid = 0;

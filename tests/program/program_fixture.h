@@ -22,18 +22,21 @@ extern const char kNames[];  // the evaluations the sample memory is asked for
 
 size_t Count(const std::string& text, const std::string& part);
 
-// A PVM daemon of a test's own in STATE (tests/fixtures/pvmd.sh), so that the
-// test may kill it; stopped when the object goes.
+// A PVM daemon of a test's own (tests/fixtures/pvmd.sh), so that the test
+// may kill it; stopped when the object goes. Its files are in a new folder
+// under /tmp: PVM's socket paths must fit in a Unix socket address, and the
+// daemon fails on a long folder name.
 class OwnDaemon {
 public:
-    explicit OwnDaemon(const std::string& state);
+    OwnDaemon();
     ~OwnDaemon();
     OwnDaemon(const OwnDaemon&) = delete;
     OwnDaemon& operator=(const OwnDaemon&) = delete;
 
     bool Started() const { return started_; }
     pid_t Pid() const;
-    std::string Env() const { return "PVM_TMP=" + state_ + "/pvm"; }  // for its tasks
+    std::string PvmTmp() const { return state_ + "/pvm"; }  // where its tasks find it
+    std::string Env() const { return "PVM_TMP=" + PvmTmp(); }
 
 private:
     std::string state_;

@@ -39,11 +39,9 @@ void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
 class LostPeer : public Program {
 protected:
     void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string state = std::string(TEST_OUTPUT_DIR) + "/own_daemon." + test->name();
-        daemon_ = std::make_unique<OwnDaemon>(state);
+        daemon_ = std::make_unique<OwnDaemon>();
         ASSERT_TRUE(daemon_->Started());
-        setenv("PVM_TMP", (state + "/pvm").c_str(), 1);  // this process's commands go there too
+        setenv("PVM_TMP", daemon_->PvmTmp().c_str(), 1);  // this process's commands go there too
     }
     void TearDown() override {
         monitor_.reset();
