@@ -55,6 +55,8 @@ public:
         int code = Tcl_Eval(interp_, command.c_str());
         return {code, capture.Take()};
     }
+    // The result of the last evaluation.
+    std::string Result() const { return Tcl_GetStringResult(interp_); }
     std::string Option(const std::string& widget, const std::string& option) {
         return Eval(widget + " cget " + option);
     }
@@ -379,6 +381,72 @@ TEST_F(StatisticsScript, GraphButtonsShowTheirWindowAndCloseWithdrawsIt) {
     EXPECT_EQ(tcl.Data(".graph0_all.g", "average"), (std::vector<double>{1, 2}));
     tcl.Eval(group + ".min invoke; " + group + ".a invoke");
     EXPECT_EQ(states(), "normal normal normal");
+}
+
+// What a window manager's close runs, as Tk runs it: at global level.
+TEST_F(StatisticsScript, WindowManagerCloseWithdrawsAGraphAndExitsOnTheStatisticsWindow) {
+    ASSERT_EQ(tcl.EvalCapturing("build_statistics 0 1 {a}").first, TCL_OK);
+    for (const char* kind : {"all", "min", "max"}) {
+        SCOPED_TRACE(kind);
+        const std::string w = Graph(0, kind);
+        tcl.Eval("buildGraph " + w + "; update");
+        ASSERT_EQ(tcl.Eval("wm state " + w), "normal");
+        tcl.Eval("uplevel #0 [wm protocol " + w + " WM_DELETE_WINDOW]; update");
+        EXPECT_EQ(tcl.Eval("wm state " + w), "withdrawn");
+        tcl.Eval(GraphEvaluation(0, {1, 3, 1, 2}));
+        EXPECT_FALSE(tcl.Data(w + ".g", kind == std::string("all") ? "average" : kind).empty());
+    }
+    // The program's exit takes the place of Tcl's in the running monitor.
+    tcl.Eval("rename exit tcl_exit; proc exit args {lappend ::exits $args}");
+    tcl.Eval("uplevel #0 [wm protocol .statistics WM_DELETE_WINDOW]");
+    EXPECT_EQ(tcl.Eval("set ::exits"), "{}");  // one call, no code: status 0
+    EXPECT_EQ(tcl.Eval("winfo exists .statistics"), "1");
+}
+
+// A value the graph refuses or a graph that is gone costs only its own
+// point: the other appends of the call still happen, silently, and the call
+// fails with the first append's error.
+TEST(StatisticsScriptAppends, EachAppendStandsAlone) {
+    const std::vector<std::pair<std::string, std::string>> elements = {
+        {".graph0_all.g", "min"}, {".graph0_all.g", "max"}, {".graph0_all.g", "average"},
+        {".graph0_min.g", "min"}, {".graph0_max.g", "max"}};
+    const struct {
+        const char* label;
+        const char* before;  // evaluated after the windows are built
+        const char* values;  // max min average
+        std::vector<bool> grown;  // per element above
+        std::string error;        // the call's error, "" when none
+    } cases[] = {
+        {"average nan", "", "3.0 1.0 nan", {true, true, false, true, true}, "domain error: argument not in valid range"},
+        {"min nan", "", "3.0 nan 2.0", {false, true, true, false, true}, "domain error: argument not in valid range"},
+        {"max -nan", "", "-nan 1.0 2.0", {true, false, true, true, false},
+         "can't use non-numeric floating-point value as operand of \"-\""},
+        {"minimum graph destroyed", "destroy .graph0_min", "3.0 1.0 2.0", {true, true, true, false, true},
+         "invalid command name \".graph0_min.g\""},
+        {"all-values window destroyed", "destroy .graph0_all", "3.0 1.0 2.0", {false, false, false, true, true},
+         "invalid command name \".graph0_all.g\""},
+        {"nothing refused", "", "3.0 1.0 2.0", {true, true, true, true, true}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptInterp tcl;
+        ASSERT_EQ(tcl.EvalCapturing("build_statistics 0 1 {a}").first, TCL_OK);
+        tcl.Eval(c.before);
+        for (int poll = 1; poll <= 3; ++poll) {
+            auto [code, err] = tcl.EvalCapturing("graph_evaluation 0 " + std::to_string(poll) + " " + c.values);
+            EXPECT_EQ(code, c.error.empty() ? TCL_OK : TCL_ERROR);
+            EXPECT_EQ(tcl.Result(), c.error);
+            EXPECT_EQ(err, "");
+        }
+        for (size_t e = 0; e < elements.size(); ++e) {
+            const auto& [graph, element] = elements[e];
+            if (tcl.Eval("winfo exists " + graph) == "0") {
+                EXPECT_FALSE(c.grown[e]) << graph;
+                continue;
+            }
+            EXPECT_EQ(tcl.Data(graph, element).size(), c.grown[e] ? 6u : 0u) << graph << " " << element;
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # .statistics shows one label and one entry per message counter of the
 # memory and, per evaluation, a group of buttons that open its three graph
 # windows (all values, minimum, maximum). The graph windows exist from the
-# start, withdrawn, and collect points even while hidden.
+# start, withdrawn, and collect points even while hidden. The windows are
+# built once: a window manager's close withdraws a graph window, and on
+# .statistics, the program's main window, it ends the program.
 
 # Builds the statistics window and the withdrawn graph windows, once.
 # ev_names is a Tcl list: element $i names evaluation $i.
@@ -15,6 +17,7 @@ proc build_statistics {counters evaluations ev_names} {
     puts stderr "creating window .statistics"
 
     toplevel .statistics
+    wm protocol .statistics WM_DELETE_WINDOW exit
     frame .statistics.f
     frame .statistics.f.n
     frame .statistics.f.v
@@ -87,8 +90,10 @@ proc set_name {i name} {
 # Creates the graph window $name, or brings it (back) into view.
 proc buildGraph {name} {
     if {![winfo exists $name]} {
+        set close [list wm withdraw $name]
         toplevel $name
-        button $name.close -text Close -command [list wm withdraw $name]
+        wm protocol $name WM_DELETE_WINDOW $close
+        button $name.close -text Close -command $close
         pack $name.close -side bottom -padx 2 -pady 2
         wm minsize $name 250 250
     } else {
@@ -111,19 +116,29 @@ proc set_counter {id value} {
 }
 
 # Adds the point of one poll to every graph of evaluation id; a poll with
-# an infinite value adds nothing.
+# an infinite value adds nothing. Each point stands alone: one that its
+# graph refuses (BLT reads no "nan") or whose graph is gone is left out,
+# and the first such failure is the command's error once all are tried.
 proc graph_evaluation {id iteration max min average} {
     if {[string match "Inf*" $max] || [string match "Inf*" $min]
             || [string match "Inf*" $average]} {
         return
     }
+    set failures {}
     foreach {g element value} [list \
             .graph${id}_all.g min $min \
             .graph${id}_all.g max $max \
             .graph${id}_all.g average $average \
             .graph${id}_min.g min $min \
             .graph${id}_max.g max $max] {
-        set data [$g element cget $element -data]
-        $g element configure $element -data [concat $data [list $iteration $value]]
+        if {[catch {
+            set data [$g element cget $element -data]
+            $g element configure $element -data [concat $data [list $iteration $value]]
+        } message options]} {
+            lappend failures $options $message
+        }
+    }
+    if {[llength $failures]} {
+        return -options [lindex $failures 0] [lindex $failures 1]
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fatal_assert.h"
+#include "top_level_eval.h"
 
 namespace {
 
@@ -45,8 +46,9 @@ int TclPvmInterp::ReceiveCommand(int /*bufid: the active buffer*/, int bytes, in
         return 1;
     }
     // The script is out of the message now: evaluating it may replace PVM's
-    // active receive buffer.
-    int code = Tcl_Eval(GetInterp(), script.get());
+    // active receive buffer. It runs as a script of its own at top level,
+    // as Tk's send runs one, whatever the event loop is nested in.
+    int code = EvalAsTopLevel(GetInterp(), script.get());
     SendMessage(from, result_tag, code, Tcl_GetStringResult(GetInterp()));
     return 0;
 }
