@@ -44,15 +44,15 @@ TEST_F(TkAgentCommand, ConstructionQueuesTheFirstSchedule) {
 TEST_F(TkAgentCommand, DelayInMillisecondsIsTruncatedPlusOne) {
     struct Case {
         const char* delay_us;
-        const char* queued;  // what after was given; <unset> when nothing was queued
+        const char* queued;  // what after was given (the step as one word); <unset> when nothing was queued
     };
     const Case cases[] = {
-        {"0", "{1 Scout execute}"},        {"999", "{1 Scout execute}"},
-        {"1000", "{2 Scout execute}"},     {"500000", "{501 Scout execute}"},
-        {"1999.9", "{2 Scout execute}"},   {"-999", "{1 Scout execute}"},
-        {"-1000", "{0 Scout execute}"},    {"-1999", "{0 Scout execute}"},
-        {"-2000", "<unset>"},              {"-5e6", "<unset>"},
-        {"1e30", "{2147483647 Scout execute}"},
+        {"0", "{1 {Scout execute}}"},        {"999", "{1 {Scout execute}}"},
+        {"1000", "{2 {Scout execute}}"},     {"500000", "{501 {Scout execute}}"},
+        {"1999.9", "{2 {Scout execute}}"},   {"-999", "{1 {Scout execute}}"},
+        {"-1000", "{0 {Scout execute}}"},    {"-1999", "{0 {Scout execute}}"},
+        {"-2000", "<unset>"},                {"-5e6", "<unset>"},
+        {"1e30", "{2147483647 {Scout execute}}"},
     };
     for (const Case& c : cases) {
         Tcl_SetVar(agent_.GetInterp(), "delay_us", c.delay_us, TCL_GLOBAL_ONLY);
@@ -72,12 +72,12 @@ TEST_F(TkAgentCommand, SubcommandWords) {
         const char* result;
     };
     const Case cases[] = {
-        {"s", TCL_OK, "{1 Scout execute}", "queued"},
-        {"sched", TCL_OK, "{1 Scout execute}", "queued"},
-        {"schedule", TCL_OK, "{1 Scout execute}", "queued"},
-        {"e", TCL_OK, "{0 Scout schedule}", "queued"},
-        {"exec", TCL_OK, "{0 Scout schedule}", "queued"},
-        {"execute", TCL_OK, "{0 Scout schedule}", "queued"},
+        {"s", TCL_OK, "{1 {Scout execute}}", "queued"},
+        {"sched", TCL_OK, "{1 {Scout execute}}", "queued"},
+        {"schedule", TCL_OK, "{1 {Scout execute}}", "queued"},
+        {"e", TCL_OK, "{0 {Scout schedule}}", "queued"},
+        {"exec", TCL_OK, "{0 {Scout schedule}}", "queued"},
+        {"execute", TCL_OK, "{0 {Scout schedule}}", "queued"},
         {"schedules", TCL_ERROR, "<unset>", "bad command \"schedules\": must be schedule or execute"},
         {"executes", TCL_ERROR, "<unset>", "bad command \"executes\": must be schedule or execute"},
         {"{}", TCL_ERROR, "<unset>", "bad command \"\": must be schedule or execute"},
@@ -107,7 +107,7 @@ TEST_F(TkAgentCommand, FailedStepIsReportedAndTheNextScheduleQueued) {
         CerrCapture errors;
         EXPECT_EQ(Run("Scout execute"), TCL_OK);
         EXPECT_EQ(errors.Text(), c.errors);
-        EXPECT_EQ(TakeQueued(), "{0 Scout schedule}");
+        EXPECT_EQ(TakeQueued(), "{0 {Scout schedule}}");
     }
     EXPECT_EQ(Var("steps"), "2");
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;  // texts that hold NUL bytes
+
 const double kLimit = 20;
 const useconds_t kPause = 300000;  // lets the console read each chunk on its own
 
@@ -32,6 +34,17 @@ ChildProcess::Result Drive(const Case& c) {
     return host.Wait(kLimit);
 }
 
+// "a" and n times "é" in the given encoding of it.
+std::string AWithAcutes(int n, const std::string& acute) {
+    std::string text = "a";
+    for (int i = 0; i < n; i++) text += acute;
+    return text;
+}
+
+// A prompt of 25 characters in UTF-8, and its first 20 as the console writes
+// them: in Tcl's system encoding, which is iso8859-1 in these processes.
+const std::string kLongUtf8 = AWithAcutes(24, "\xc3\xa9"), kShownUtf8 = AWithAcutes(19, "\xe9");
+
 }  // namespace
 
 TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
@@ -40,6 +53,21 @@ TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
         {"long", "abcdefghijklmnopqrstuvwxy", {"set x 5\n"},
          "abcdefghijklmnopqrst5\nabcdefghijklmnopqrst", 0},
         {"puts", "Zorvane: ", {"puts hello\n"}, "Zorvane: hello\nZorvane: ", 0},
+        // Prompts are shown as they are, whatever Tcl would make of them.
+        {"close_brace", "a}b", {"set x 5\n"}, "a}b5\na}b", 0},
+        {"open_brace_prompt", "a{b: ", {"set x 5\n"}, "a{b: 5\na{b: ", 0},
+        {"brackets", "mon[1]: ", {"set x 5\n"}, "mon[1]: 5\nmon[1]: ", 0},
+        {"dollar", "mon$x: ", {"set x 5\n"}, "mon$x: 5\nmon$x: ", 0},
+        {"backslash_end", "mon\\", {"set x 5\n"}, "mon\\5\nmon\\", 0},
+        {"quote_semicolon", "\"mon;2 ", {"set x 5\n"}, "\"mon;2 5\n\"mon;2 ", 0},
+        // The first 20 characters, none cut: "a" and 19 of the 24 "é".
+        {"long_utf8", kLongUtf8.c_str(), {"set x 5\n"}, kShownUtf8 + "5\n" + kShownUtf8, 0},
+        // A NUL byte is a character like any other.
+        {"nul", "Zorvane: ", {"puts first\0tail\nputs second\nputs third\n"s},
+         "Zorvane: first\0tail\nsecond\nthird\nZorvane: "s, 0},
+        {"nul_in_open_brace", "Zorvane: ", {"set v {a\0"s, "b}\n"}, "Zorvane: a\0b\nZorvane: "s, 0},
+        {"nul_error", "Zorvane: ", {"no\0such\n"s, "puts after\n"},
+         "Zorvane: invalid command name \"no\0such\"\nZorvane: after\nZorvane: "s, 0},
         {"error", "Zorvane: ", {"no_such\n"}, "Zorvane: invalid command name \"no_such\"\nZorvane: ", 0},
         {"empty", "Zorvane: ", {"\n"}, "Zorvane: Zorvane: ", 0},
         {"open_brace", "Zorvane: ", {"if 1 {\n", "set y 7}\n"}, "Zorvane: 7\nZorvane: ", 0},
@@ -63,10 +91,11 @@ TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
 }
 
 TEST(Console, FailingPromptScriptFallsBackToDefault) {
-    Case c{"brace", "a}b", {"set x 5\n"}, "% 5\n% ", 0};
+    Case c{"failing", "Zorvane: ", {"set tcl_prompt1 {error {no prompt}}\n", "set x 5\n"},
+           "Zorvane: error {no prompt}\n% 5\n% ", 0};
     ChildProcess::Result r = Drive(c);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("extra characters after close-brace\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "no prompt\nno prompt\n");  // after each command
 }

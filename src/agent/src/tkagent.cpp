@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ovrin_def.h"
+#include "tcl_list.h"
 #include "tkUtils.h"
 
 // The application hook that the Tk main window's creation runs.
@@ -29,6 +30,13 @@ int DelayMillis(double delay) {
     double millis = std::trunc(delay / 1000.0) + 1;
     if (!(millis >= 0)) return -1;
     return millis >= INT_MAX ? INT_MAX : static_cast<int>(millis);
+}
+
+// "after MILLIS {NAME STEP}", the agent's next step, for any name. after
+// concatenates its script words and evaluates the result, so the script is
+// one word that is itself the list of the command and its subcommand.
+std::string AfterStep(int millis, const char* name, const char* step) {
+    return TclList({"after", std::to_string(millis).c_str(), TclList({name, step}).c_str()});
 }
 
 // Whether PVM's queue holds a message. When the daemon cannot be reached,
@@ -102,12 +110,11 @@ int AgentCmd(ClientData clientData, Tcl_Interp* interp, int argc, const char* ar
         // Tk 4.0's after refused a negative count and the cycle stopped there;
         // Tcl 8.6's runs it at once, so a negative count queues nothing.
         if (millis < 0) return TCL_OK;
-        std::string cmd = "after " + std::to_string(millis) + " " + argv[0] + " execute";
-        agent->ExecuteCommand(cmd.c_str());
+        agent->ExecuteCommand(AfterStep(millis, argv[0], "execute").c_str());
         return TCL_OK;
     }
     if (argv[1][0] == 'e' && IsPrefix(argv[1], "execute")) {
-        std::string cmd = std::string("after 0 ") + argv[0] + " schedule";
+        std::string cmd = AfterStep(0, argv[0], "schedule");
         if (!agent->Execute()) std::cerr << "Error during execution" << std::endl;
         agent->ExecuteCommand(cmd.c_str());
         return TCL_OK;
@@ -163,6 +170,5 @@ void TkAgent::Init() {
     Tcl_CreateCommand(GetInterp(), "exit", Agent_ExitCmd, this, nullptr);
     ResetFileHandles(this, TkHandlePvm, LocalStdinProc);
     Tcl_CreateEventSource(SetUpPvmQueue, CheckPvmQueue, this);
-    std::string cmd = std::string("after 0 ") + Name() + " schedule";
-    ExecuteCommand(cmd.c_str());
+    ExecuteCommand(AfterStep(0, Name(), "schedule").c_str());
 }

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "tcl_list.h"
 
 namespace {
 
 const int kReadSize = 4000;
+const int kPromptChars = 20;  // of the prompt shown
 
 // Console state, one per process.
 int do_prompt = 0;
@@ -41,6 +45,15 @@ void Prompt(Tcl_Interp* interp, int partial) {
     }
     if (use_default && !partial) WriteOut("% ");
     FlushOut();
+}
+
+// The primary prompt's script: puts the prompt's first characters, quoted as
+// one word whatever they are. The cut falls between characters, never inside
+// one.
+std::string PromptScript(const char* prompt) {
+    int shown = std::min(kPromptChars, Tcl_NumUtfChars(prompt, -1));
+    std::string head(prompt, Tcl_UtfAtIndex(prompt, shown) - prompt);
+    return TclList({"puts", "stdout", head.c_str(), "nonewline"});
 }
 
 // Tk 8.6 has no public Tk_CreateMainWindow: Tk_Init creates the main window
@@ -80,6 +93,34 @@ void WatchStdin(Tcl_Interp* interp, int mask) {
     Tcl_CreateFileHandler(0, mask, LocalStdinProc, interp);
 }
 
+// The console text gathered so far in Tcl's internal UTF-8, converted from
+// the system encoding as a whole, as Tcl's own channels read text: a NUL
+// byte becomes a character (C0 80) instead of ending the text, and a
+// character whose bytes came in two reads stays whole.
+Tcl_Obj* GatheredText() {
+    Tcl_DString utf;
+    Tcl_ExternalToUtfDString(nullptr, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text),
+                             &utf);
+    Tcl_Obj* text = Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf));
+    Tcl_DStringFree(&utf);
+    return text;
+}
+
+// Evaluates the gathered text as one command, reading no input meanwhile,
+// and shows its result: every result with a prompt, else errors only.
+void Evaluate(Tcl_Interp* interp, Tcl_Obj* text) {
+    WatchStdin(interp, 0);
+    int code = Tcl_RecordAndEvalObj(interp, text, 0);
+    WatchStdin(interp, TCL_READABLE);
+    Tcl_DStringFree(&command.text);
+    const char* result = Tcl_GetStringResult(interp);
+    if (*result && (code != TCL_OK || do_prompt)) {
+        WriteOut(result);
+        WriteOut("\n");
+        FlushOut();
+    }
+}
+
 }  // namespace
 
 Tk_Window CreateTkMainWindow(Tcl_Interp* interp, const char* screenname, const char* basename,
@@ -95,8 +136,7 @@ Tk_Window CreateTkMainWindow(Tcl_Interp* interp, const char* screenname, const c
     if (prompt) {
         WatchStdin(interp, TCL_READABLE);
         do_prompt = 1;
-        std::string script = "puts stdout {" + std::string(prompt).substr(0, 20) + "} nonewline";
-        Tcl_SetVar(interp, "tcl_prompt1", script.c_str(), TCL_GLOBAL_ONLY);
+        Tcl_SetVar(interp, "tcl_prompt1", PromptScript(prompt).c_str(), TCL_GLOBAL_ONLY);
         Prompt(interp, 0);
         Tcl_DStringFree(&command.text);
     }
@@ -122,20 +162,14 @@ void LocalStdinProc(ClientData clientData, int /*mask*/) {
     }
     Tcl_DStringAppend(&command.text, input, static_cast<int>(count));
     bool ends_line = count > 0 && (input[count - 1] == '\n' || input[count - 1] == ';');
-    if (count > 0 && (!ends_line || !Tcl_CommandComplete(Tcl_DStringValue(&command.text)))) {
+    if (count > 0 && !ends_line) {
         command_incomplete = 1;
     } else {
-        command_incomplete = 0;
-        WatchStdin(interp, 0);  // no input is read while the command runs
-        int code = Tcl_RecordAndEval(interp, Tcl_DStringValue(&command.text), 0);
-        WatchStdin(interp, TCL_READABLE);
-        Tcl_DStringFree(&command.text);
-        const char* result = Tcl_GetStringResult(interp);
-        if (*result && (code != TCL_OK || do_prompt)) {
-            WriteOut(result);
-            WriteOut("\n");
-            FlushOut();
-        }
+        Tcl_Obj* text = GatheredText();
+        Tcl_IncrRefCount(text);
+        command_incomplete = count > 0 && !Tcl_CommandComplete(Tcl_GetString(text));
+        if (!command_incomplete) Evaluate(interp, text);
+        Tcl_DecrRefCount(text);
     }
     if (do_prompt) Prompt(interp, command_incomplete);
 }
