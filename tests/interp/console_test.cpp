@@ -66,6 +66,8 @@ TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
         {"nul", "Zorvane: ", {"puts first\0tail\nputs second\nputs third\n"s},
          "Zorvane: first\0tail\nsecond\nthird\nZorvane: "s, 0},
         {"nul_in_open_brace", "Zorvane: ", {"set v {a\0"s, "b}\n"}, "Zorvane: a\0b\nZorvane: "s, 0},
+        // Input is UTF-8, its characters whole even when split between reads.
+        {"utf8_input", "Zorvane: ", {"puts [string length \xc3\xa9\xc3", "\xa9]\n"}, "Zorvane: 2\nZorvane: ", 0},
         {"nul_error", "Zorvane: ", {"no\0such\n"s, "puts after\n"},
          "Zorvane: invalid command name \"no\0such\"\nZorvane: after\nZorvane: "s, 0},
         {"error", "Zorvane: ", {"no_such\n"}, "Zorvane: invalid command name \"no_such\"\nZorvane: ", 0},

@@ -93,14 +93,15 @@ void WatchStdin(Tcl_Interp* interp, int mask) {
     Tcl_CreateFileHandler(0, mask, LocalStdinProc, interp);
 }
 
-// The console text gathered so far in Tcl's internal UTF-8, converted from
-// the system encoding as a whole, as Tcl's own channels read text: a NUL
-// byte becomes a character (C0 80) instead of ending the text, and a
-// character whose bytes came in two reads stays whole.
+// The console text gathered so far in Tcl's internal form. The bytes read
+// are taken as UTF-8, as they always were; converting them as a whole, as
+// Tcl's channels convert what they read, makes a NUL byte a character (C0 80)
+// instead of the end of the text, and keeps whole a character whose bytes
+// came in two reads.
 Tcl_Obj* GatheredText() {
+    static Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
     Tcl_DString utf;
-    Tcl_ExternalToUtfDString(nullptr, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text),
-                             &utf);
+    Tcl_ExternalToUtfDString(utf8, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text), &utf);
     Tcl_Obj* text = Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf));
     Tcl_DStringFree(&utf);
     return text;
