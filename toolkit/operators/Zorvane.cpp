@@ -11,6 +11,7 @@
 #include "memstatistics.h"
 #include "ovrin_def.h"
 #include "statistics_script.h"
+#include "tcl_list.h"
 
 const char* const CODE_LABELS[CODE_LABEL_COUNT] = {
     "solution requested",
@@ -55,16 +56,6 @@ int flag = 0;  // 1 once the windows have been built, for the whole process
 // The x of every graph point: the count of SOLUTION_INSERTED messages.
 const int INSERTED_COUNTER = SOLUTION_INSERTED - 1;
 
-// A Tcl list of words: each becomes one element, whatever it holds.
-std::string ListOf(const std::vector<std::string>& words) {
-    std::vector<const char*> argv;
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    char* merged = Tcl_Merge(static_cast<int>(argv.size()), argv.data());
-    std::string list = merged;
-    Tcl_Free(merged);
-    return list;
-}
-
 // The white-space separated words of text.
 std::vector<std::string> WordsOf(const char* text) {
     std::vector<std::string> words;
@@ -84,7 +75,7 @@ std::vector<std::string> WordsOf(const char* text) {
 // Evaluates a command whose words reach the procedure literally; the
 // completion code and result are not used.
 void EvaluateWords(Agent& agent, const std::vector<std::string>& words) {
-    agent.ExecuteCommand(ListOf(words).c_str());
+    agent.ExecuteCommand(TclList(words).c_str());
 }
 
 // A value as the statistics script takes it: six decimals, and a text
@@ -102,7 +93,7 @@ void BuildWindows(Agent& agent, MHistory& history) {
     agent.ExecuteCommand(TCL_CODE);
     flag = 1;
     EvaluateWords(agent, {"build_statistics", std::to_string(history.GetCounterLength()),
-                          std::to_string(history.GetEvaluationCount()), ListOf(WordsOf(names))});
+                          std::to_string(history.GetEvaluationCount()), TclList(WordsOf(names))});
     // Counters past the table keep the script's own label.
     for (int i = 0; i < history.GetCounterLength() && i < CODE_LABEL_COUNT; i++)
         EvaluateWords(agent, {"set_name", std::to_string(i), CODE_LABELS[i]});

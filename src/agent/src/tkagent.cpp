@@ -36,7 +36,7 @@ int DelayMillis(double delay) {
 // concatenates its script words and evaluates the result, so the script is
 // one word that is itself the list of the command and its subcommand.
 std::string AfterStep(int millis, const char* name, const char* step) {
-    return TclList({"after", std::to_string(millis).c_str(), TclList({name, step}).c_str()});
+    return TclList({"after", std::to_string(millis), TclList({name, step})});
 }
 
 // Whether PVM's queue holds a message. When the daemon cannot be reached,

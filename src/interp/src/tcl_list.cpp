@@ -2,10 +2,9 @@
 
 #include <tcl.h>
 
-#include <vector>
-
-std::string TclList(std::initializer_list<const char*> words) {
-    std::vector<const char*> argv(words);
+std::string TclList(const std::vector<std::string>& words) {
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
     char* merged = Tcl_Merge(static_cast<int>(argv.size()), argv.data());
     std::string list(merged);
     Tcl_Free(merged);

@@ -53,7 +53,7 @@ void Prompt(Tcl_Interp* interp, int partial) {
 std::string PromptScript(const char* prompt) {
     int shown = std::min(kPromptChars, Tcl_NumUtfChars(prompt, -1));
     std::string head(prompt, Tcl_UtfAtIndex(prompt, shown) - prompt);
-    return TclList({"puts", "stdout", head.c_str(), "nonewline"});
+    return TclList({"puts", "stdout", head, "nonewline"});
 }
 
 // Tk 8.6 has no public Tk_CreateMainWindow: Tk_Init creates the main window
