@@ -5,7 +5,6 @@
 #include <tcl.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>

@@ -124,7 +124,7 @@ proc graph_evaluation {id iteration max min average} {
             || [string match "Inf*" $average]} {
         return
     }
-    set failures {}
+    set failure {}
     foreach {g element value} [list \
             .graph${id}_all.g min $min \
             .graph${id}_all.g max $max \
@@ -134,11 +134,11 @@ proc graph_evaluation {id iteration max min average} {
         if {[catch {
             set data [$g element cget $element -data]
             $g element configure $element -data [concat $data [list $iteration $value]]
-        } message options]} {
-            lappend failures $options $message
+        } message options] && $failure eq {}} {
+            set failure [list $options $message]
         }
     }
-    if {[llength $failures]} {
-        return -options [lindex $failures 0] [lindex $failures 1]
+    if {$failure ne {}} {
+        return -options {*}$failure
     }
 }
