@@ -113,6 +113,7 @@ TEST(MHistory, ReadsBackWhatItWrites) {
         EXPECT_EQ(back.GetEvaluationCount(), shape[1]);
         EXPECT_EQ(Fields(back), Fields(h)) << shape[0] << " " << shape[1];
         EXPECT_TRUE(c.unread.empty()) << shape[0] << " " << shape[1];
+        EXPECT_TRUE(back.IsComplete()) << shape[0] << " " << shape[1];
     }
 }
 
@@ -145,6 +146,7 @@ TEST(MHistory, ReaderReportsEveryFailureAndReadsEverything) {
         CerrCapture err;
         MHistory back(c);
         EXPECT_EQ(err.Text(), std::string("Error (-7") + ReaderText(k) + "\n") << k;
+        EXPECT_FALSE(back.IsComplete()) << k;
         if (k < 4) continue;  // a lost count shifts what follows
         std::vector<std::string> got = Fields(back);
         for (int i = 0; i < 17; i++) {
@@ -163,6 +165,7 @@ TEST(MHistory, ReaderTakesNoSizeFromNegativeCounts) {
     EXPECT_EQ(err.Text(), "Error (-12) in packing counter length\nError (-12) in packing counter length\n");
     EXPECT_EQ(back.GetCounterLength(), 0);
     EXPECT_EQ(back.GetEvaluationCount(), 0);
+    EXPECT_FALSE(back.IsComplete());
 }
 
 }  // namespace

@@ -107,11 +107,20 @@ const RequestCase CASES[] = {
     {"HistoryFailedTag", "31 reply 33", History, "", "null", "Error: Got message tag 33 instead of 32\n"},
     {"HistorySyntax", "31 reply 10 i:-2", History, "", "null", "Error: Got sytax error on: cost\n"},
     {"HistoryErrorCode", "31 reply 10 i:-7", History, "", "null", "Error code: -7\n"},
-    {"HistoryHugeCounters", "31 reply 32 i:2000000000", History, "", "0 [] 0",
+    // A reply that does not hold a whole record is refused after the
+    // reader's own lines.
+    {"HistoryEmpty", "31 reply 32", History, "", "null",
+     "Error (-5) in packing counter length\nError (-5) in packing counter length\n"},
+    {"HistoryShortCounters", "31 reply 32 i:33 iv:1,2,3,4,5", History, "", "null",
+     "Error (-12) in packing counter length\nError (-12) in packing counter length\n"},
+    {"HistoryShortEntry", "31 reply 32 i:3 iv:1,2,3 i:1 f:1 f:2 f:3", History, "", "null",
+     "Error (-5) in unpacking counters\nError (-5) in unpacking counters\n"
+     "Error (-5) in unpacking counters\nError (-5) in unpacking counters\n"},
+    {"HistoryHugeCounters", "31 reply 32 i:2000000000", History, "", "null",
      "Error (-12) in packing counter length\nError (-5) in packing counter length\n"},
-    {"HistoryHugeEvaluations", "31 reply 32 i:1 iv:4 i:50000000 f:1", History, "", "1 [4 ] 0",
+    {"HistoryHugeEvaluations", "31 reply 32 i:1 iv:4 i:50000000 f:1", History, "", "null",
      "Error (-12) in packing counter length\n"},
-    {"HistoryNegativeCounters", "31 reply 32 i:-3 i:0", History, "", "0 [] 0",
+    {"HistoryNegativeCounters", "31 reply 32 i:-3 i:0", History, "", "null",
      "Error (-12) in packing counter length\n"},
     {"DestroyDeleted", "18 read i reply 19", Destroy, "i:5", "1", "Deleted solution 5\n"},
     {"DestroyOtherTag", "18 reply 17", Destroy, "", "0", "Error: Got message tag 17 instead of 19\n"},

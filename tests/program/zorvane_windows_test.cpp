@@ -1,9 +1,11 @@
 // The running program where its event loop is nested or its windows are
-// closed, and where a memory serves a value the graphs refuse.
+// closed, and where a memory serves a value the graphs refuse or an answer
+// that does not decode.
 #include <gtest/gtest.h>
 #include <tcl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,14 @@
 #include "program_fixture.h"
 
 namespace {
+
+// The points of the ten graph elements of two evaluations, times two, read in
+// one event so every graph has seen the same polls; the average of
+// evaluation 0 is fifth.
+const char kLengths[] =
+    "lmap {g e} {.graph0_all.g min .graph0_all.g max .graph0_min.g min .graph0_max.g max .graph0_all.g average "
+    ".graph1_all.g min .graph1_all.g max .graph1_all.g average .graph1_min.g min .graph1_max.g max} "
+    "{llength [$g element cget $e -data]}";
 
 class Windows : public Program {
 protected:
@@ -143,11 +153,6 @@ std::string NanMemory() {
 // evaluation still gets one point per poll, and nothing is written.
 TEST_F(Windows, NanAverageCostsOnlyItsOwnPoint) {
     ASSERT_NO_FATAL_FAILURE(StartPolling(NanMemory()));
-    // Read in one event, so every graph has seen the same polls.
-    const char kLengths[] =
-        "lmap {g e} {.graph0_all.g min .graph0_all.g max .graph0_min.g min .graph0_max.g max .graph0_all.g average "
-        ".graph1_all.g min .graph1_all.g max .graph1_all.g average .graph1_min.g min .graph1_max.g max} "
-        "{llength [$g element cget $e -data]}";
     std::vector<int> polled;  // points per graph at each look, times two
     for (int look = 0; look < 2; look++) {
         if (look > 0) {
@@ -166,5 +171,64 @@ TEST_F(Windows, NanAverageCostsOnlyItsOwnPoint) {
     EXPECT_GT(polled[1], polled[0]);
     EXPECT_EQ(ExitFromConsole().err, "creating window .statistics\n");
 }
+
+// A memory whose answer to one history request does not decode, served as
+// a sample memory otherwise.
+struct Undecodable {
+    const char* name;
+    const char* script;
+    std::string err;  // everything the monitor writes, PVM's lines as "@"
+};
+
+void PrintTo(const Undecodable& c, std::ostream* os) { *os << c.name; }
+
+// err with every "@" made the line PVM writes when task tid reads past the
+// end of a message.
+std::string WithPvmLines(const std::string& err, int tid) {
+    char line[64];
+    std::snprintf(line, sizeof line, "libpvm [t%x]: pvm_upkint(): End of buffer\n", tid);
+    std::string out;
+    for (char c : err) out += c == '@' ? std::string(line) : std::string(1, c);
+    return out;
+}
+
+class UndecodableAnswer : public Windows, public ::testing::WithParamInterface<Undecodable> {};
+
+// The undecodable answer is no history: nothing is shown of it and the
+// monitor polls again. The windows are built from the first answer that
+// decodes, and every answer that decodes is one point in every graph.
+TEST_P(UndecodableAnswer, IsRefusedAndPollingGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartPolling(GetParam().script));
+    std::string result;
+    ASSERT_TRUE(Remote("set agent_pause 1000", &result));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a poll under way ends
+    std::string requests = "\n" + memory_->Log();
+    int good = static_cast<int>(Count(requests, "\n31 ")) - 1;
+
+    ASSERT_TRUE(Remote("llength [winfo children .statistics.f.v]", &result));
+    EXPECT_EQ(result, "33");
+    ASSERT_TRUE(Remote(kLengths, &result));
+    std::vector<std::string> lengths = Words(result);
+    ASSERT_EQ(lengths.size(), 10u);
+    for (const std::string& length : lengths) EXPECT_EQ(length, std::to_string(2 * good)) << result;
+    EXPECT_GE(good, 2);
+
+    EXPECT_EQ(ExitFromConsole().err, WithPvmLines(GetParam().err, tid_));
+}
+
+const std::string kRefused = "RequestMemoryHistory returned NULL\nError during execution\n";
+const std::string kBuilt = "creating window .statistics\n";
+const std::string kShort = "Error (-12) in packing counter length\nError (-12) in packing counter length\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Memory, UndecodableAnswer,
+    ::testing::Values(
+        Undecodable{"empty_first", "31 read s reply 32\n* sample\n",
+                    "@Error (-5) in packing counter length\n@Error (-5) in packing counter length\n" + kRefused +
+                        kBuilt},
+        Undecodable{"short_first", "31 read s reply 32 i:33 iv:1,2,3,4,5\n* sample\n", kShort + kRefused + kBuilt},
+        Undecodable{"short_later", "31 sample\n31 read s reply 32 i:33 iv:1,2,3,4,5\n* sample\n",
+                    kBuilt + kShort + kRefused}),
+    [](const ::testing::TestParamInfo<Undecodable>& info) { return info.param.name; });
 
 }  // namespace

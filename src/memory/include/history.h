@@ -17,7 +17,8 @@ public:
     MHistory(int counter_length, int evaluation_count);
     // Decodes a record from the message being read. Every item is read and
     // each failure reported; a count that fails to read or cannot be true
-    // leaves the arrays it sizes empty.
+    // leaves the arrays it sizes empty. IsComplete tells whether every item
+    // was read.
     explicit MHistory(Channel& channel);
     // The counters and the listed evaluations of source (entry j describes
     // the j-th element); totals and value counts start at zero.
@@ -35,6 +36,8 @@ public:
     float GetAvEval(int i) { return av_eval[i]; }
     int GetMaxSolutions(int i) { return max_solutions[i]; }
     int GetMinSolution(int i) { return min_solutions[i]; }
+    // False for a record decoded from a message that did not hold all of it.
+    bool IsComplete() const { return complete; }
 
     void IncrCounter(int counter_id);  // ids 1 to counter_length
     void AddEvaluation(float value, int evaluation, int solution);
@@ -50,6 +53,8 @@ public:
 private:
     void AllocateCounters(int wanted);
     void AllocateEvaluations(int wanted);
+    int ReadCount(Channel& channel, int item_bytes, const char* what);
+    bool Note(int result, const char* what);
 
     int counter_length;
     int evaluation_count;
@@ -61,6 +66,7 @@ private:
     int* active_totals;
     int* max_solutions;
     int* min_solutions;
+    bool complete = true;
 };
 
 // A memory's record of one solution: who created and deleted it and when, its

@@ -22,26 +22,33 @@ MHistory::MHistory(int counters_wanted, int evaluations_wanted) {
 
 // A count read from the wire, or 0 (reported) when it failed to read or
 // cannot be true for the message.
-static int ReadCount(Channel& channel, int item_bytes, const char* what) {
+int MHistory::ReadCount(Channel& channel, int item_bytes, const char* what) {
     int count = 0;
     int result = channel.ReadInt(count);
     if (result >= 0) result = CheckWireCount(channel, count, item_bytes);
-    return ReportFailure(result, what) ? 0 : count;
+    return Note(result, what) ? 0 : count;
+}
+
+// Reports a failed read; the record is then not complete.
+bool MHistory::Note(int result, const char* what) {
+    if (!ReportFailure(result, what)) return false;
+    complete = false;
+    return true;
 }
 
 MHistory::MHistory(Channel& channel) {
     AllocateCounters(ReadCount(channel, WIRE_ITEM_BYTES, ") in packing counter length"));
-    ReportFailure(channel.ReadIntVector(counters, counter_length, 1), ") in packing counters");
+    Note(channel.ReadIntVector(counters, counter_length, 1), ") in packing counters");
     AllocateEvaluations(ReadCount(channel, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
     const char* what = ") in unpacking counters";
     for (int i = 0; i < evaluation_count; i++) {
-        ReportFailure(channel.ReadFloat(max_eval[i]), what);
-        ReportFailure(channel.ReadFloat(min_eval[i]), what);
-        ReportFailure(channel.ReadFloat(av_eval[i]), what);
-        ReportFailure(channel.ReadFloat(totals[i]), what);
-        ReportFailure(channel.ReadInt(active_totals[i]), what);
-        ReportFailure(channel.ReadInt(max_solutions[i]), what);
-        ReportFailure(channel.ReadInt(min_solutions[i]), what);
+        Note(channel.ReadFloat(max_eval[i]), what);
+        Note(channel.ReadFloat(min_eval[i]), what);
+        Note(channel.ReadFloat(av_eval[i]), what);
+        Note(channel.ReadFloat(totals[i]), what);
+        Note(channel.ReadInt(active_totals[i]), what);
+        Note(channel.ReadInt(max_solutions[i]), what);
+        Note(channel.ReadInt(min_solutions[i]), what);
     }
 }
 

@@ -98,10 +98,17 @@ Evaluation* Channel::RequestEvaluation(int id, const char* names) {
     return nullptr;
 }
 
+// A reply that does not hold a whole record is no history: the reader has
+// reported what it could not read.
 MHistory* Channel::RequestHistory(const char* names) {
     SendMessage(REQUEST_HISTORY, names);
     int tag = GetResponse(-1);
-    if (tag == HISTORY_RETURNED) return new MHistory(*this);
+    if (tag == HISTORY_RETURNED) {
+        MHistory* history = new MHistory(*this);
+        if (history->IsComplete()) return history;
+        delete history;
+        return nullptr;
+    }
     if (tag == EVALUATION_REQUEST_INVALID)
         ReportInvalidRequest(*this, names);
     else
