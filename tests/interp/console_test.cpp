@@ -24,7 +24,7 @@ struct Case {
 };
 
 ChildProcess::Result Drive(const Case& c) {
-    ChildProcess host({INTERP_HOST, "console", c.name, c.prompt});
+    ChildProcess host({INTERP_HOST, "console", c.name, c.prompt}, {"LC_ALL=C.UTF-8"});
     for (const std::string& chunk : c.chunks) {
         usleep(kPause);
         host.Write(chunk);
@@ -34,16 +34,15 @@ ChildProcess::Result Drive(const Case& c) {
     return host.Wait(kLimit);
 }
 
-// "a" and n times "é" in the given encoding of it.
-std::string AWithAcutes(int n, const std::string& acute) {
+// "a" and n times "é" in UTF-8.
+std::string AWithAcutes(int n) {
     std::string text = "a";
-    for (int i = 0; i < n; i++) text += acute;
+    for (int i = 0; i < n; i++) text += "\xc3\xa9";
     return text;
 }
 
-// A prompt of 25 characters in UTF-8, and its first 20 as the console writes
-// them: in Tcl's system encoding, which is iso8859-1 in these processes.
-const std::string kLongUtf8 = AWithAcutes(24, "\xc3\xa9"), kShownUtf8 = AWithAcutes(19, "\xe9");
+// A prompt of 25 characters in UTF-8, the locale's encoding, and its first 20.
+const std::string kLongUtf8 = AWithAcutes(24), kShownUtf8 = AWithAcutes(19);
 
 }  // namespace
 
@@ -66,7 +65,8 @@ TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
         {"nul", "Zorvane: ", {"puts first\0tail\nputs second\nputs third\n"s},
          "Zorvane: first\0tail\nsecond\nthird\nZorvane: "s, 0},
         {"nul_in_open_brace", "Zorvane: ", {"set v {a\0"s, "b}\n"}, "Zorvane: a\0b\nZorvane: "s, 0},
-        // Input is UTF-8, its characters whole even when split between reads.
+        // Input is in the locale's encoding, UTF-8, its characters whole even
+        // when split between reads.
         {"utf8_input", "Zorvane: ", {"puts [string length \xc3\xa9\xc3", "\xa9]\n"}, "Zorvane: 2\nZorvane: ", 0},
         {"nul_error", "Zorvane: ", {"no\0such\n"s, "puts after\n"},
          "Zorvane: invalid command name \"no\0such\"\nZorvane: after\nZorvane: "s, 0},

@@ -76,6 +76,7 @@ int Send(int tid, const char* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Tcl_FindExecutable(argv[0]);  // as the program does: the encoding follows the locale
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "report" && argc == 4) return Report(argv[2], argv[3]);
     if (mode == "console" && argc == 4) return Console(argv[2], std::strcmp(argv[3], "-") ? argv[3] : nullptr);

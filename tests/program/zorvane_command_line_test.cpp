@@ -83,6 +83,7 @@ TEST_P(CommandLineTest, EndsAsExpected) {
 const std::string kNotTid = "memory_tid is not an integer\n";
 const std::string kNotIterations = "iterations flag not followed by a number, got: ";
 const std::string kNotOvrin = "ovrin flag not followed by a number, got: ";
+const std::string kEmptyName = "name flag followed by an empty name\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, CommandLineTest,
@@ -118,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ovrin_tid_wrapping_to_minus_one", {"12", "-ovrin", "o", "99999999999999999999"},
              kNotOvrin + "99999999999999999999\n", 255},
         Case{"tid_beyond_int_checked_first", {"4294967301", "-iterations", "x"}, kNotTid, 255},
+        Case{"empty_name", {"12", "-name", ""}, kEmptyName, 255},
+        Case{"empty_name_checked_last", {"12", "-name", "", "-ovrin", "o", "zz"}, kNotOvrin + "zz\n", 255},
         Case{"prefix_of_switch_plus_text", {"-names", "x", "12"}, "mon: unknown switch \"s\"\n\n", 255}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -39,4 +39,16 @@ TEST_F(Program, AnyNameWorks) {
     }
 }
 
+// The agent cannot be built without a name: the program refuses an empty
+// one before it enrols with PVM, so the memory and the Ovrin hear nothing.
+TEST_F(Program, EmptyNameIsRefused) {
+    Start({"-name", "", "-evals", kNames});
+    ChildProcess::Result r = End();
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "name flag followed by an empty name\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(memory_->Log(), "");
+    EXPECT_EQ(ovrin_->Log(), "");
+}
+
 }  // namespace

@@ -156,6 +156,25 @@ TEST_F(Program, ConsoleExitEndsWithItsCode) {
     EXPECT_EQ(ovrin_->Log(), Listened(ADD_AGENT) + Listened(REMOVE_AGENT));
 }
 
+// What is typed on the console comes back as it was typed, in a UTF-8
+// locale and in the C locale alike: the console reads and writes in the
+// locale's encoding, and in UTF-8 "héllo" is five characters.
+TEST_F(Program, ConsoleKeepsTheTerminalsEncoding) {
+    const std::pair<const char*, const char*> cases[] = {{"C.UTF-8", "5"}, {"C", "6"}};
+    for (const auto& [locale, length] : cases) {
+        SCOPED_TRACE(locale);
+        Start({}, "* sample\n", {std::string("LC_ALL=") + locale});
+        LearnTaskId();
+        ASSERT_TRUE(monitor_->WaitForText("Zorvane: ", kLimit)) << monitor_->Output();
+        monitor_->Write("puts h\xc3\xa9llo; string length h\xc3\xa9llo\n");
+        const std::string shown = std::string("Zorvane: h\xc3\xa9llo\n") + length + "\nZorvane: ";
+        EXPECT_TRUE(monitor_->WaitForText(shown, kLimit)) << monitor_->Output();
+        monitor_->Write("exit\n");
+        EXPECT_EQ(End().status, 0);
+        EXPECT_EQ(monitor_->Output(), shown);
+    }
+}
+
 // A command-line command that does not complete normally ends the process
 // before the Ovrin hears of the agent.
 TEST_F(Program, FailingCommandEndsTheProcess) {

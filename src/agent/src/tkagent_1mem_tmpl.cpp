@@ -88,6 +88,10 @@ int Evaluate(Interp& interp, const char* cmd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any other Tcl call, as Tcl's embedding interface asks: Tcl finds
+    // its library and takes its system encoding from the locale, as in tclsh,
+    // so the console writes what the terminal reads.
+    Tcl_FindExecutable(argv[0]);
     int ovrin_tid = -1;
     char default_name[] = AGENT_NAME;
     char* name = default_name;
@@ -121,6 +125,14 @@ int main(int argc, char** argv) {
     }
 
     char* evals = given(EVALS) ? argument(EVALS, 0) : default_evals;
+
+    // The agent's name names its Tcl command and the Tk application: the
+    // agent cannot be built without one.
+    if (name[0] == '\0') {
+        std::fprintf(stderr, "name flag followed by an empty name\n");
+        std::fflush(stderr);
+        std::exit(-1);
+    }
 
     PvmChannel memory(memory_tid);
     char tk_class[] = "Tk";

@@ -94,14 +94,14 @@ void WatchStdin(Tcl_Interp* interp, int mask) {
 }
 
 // The console text gathered so far in Tcl's internal form. The bytes read
-// are taken as UTF-8, as they always were; converting them as a whole, as
-// Tcl's channels convert what they read, makes a NUL byte a character (C0 80)
+// are taken in Tcl's system encoding, in which Tcl's stdout writes, so the
+// terminal gets back what it sent. Converting them as a whole, as Tcl's
+// channels convert what they read, makes a NUL byte a character (C0 80)
 // instead of the end of the text, and keeps whole a character whose bytes
 // came in two reads.
 Tcl_Obj* GatheredText() {
-    static Tcl_Encoding utf8 = Tcl_GetEncoding(nullptr, "utf-8");
     Tcl_DString utf;
-    Tcl_ExternalToUtfDString(utf8, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text), &utf);
+    Tcl_ExternalToUtfDString(nullptr, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text), &utf);
     Tcl_Obj* text = Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf));
     Tcl_DStringFree(&utf);
     return text;
