@@ -20,7 +20,8 @@ start_session() {
     mkdir -p "$state"
     "$fixtures/pvmd.sh" start "$state" >/dev/null || exit 1
     "$fixtures/xvfb.sh" start "$state" >/dev/null || exit 1
-    export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP="$state/pvm"
+    PVM_TMP=$(cat "$state/pvm_tmp")
+    export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP
     DISPLAY=$(cat "$state/display")
     export DISPLAY
 }

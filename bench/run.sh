@@ -4,7 +4,7 @@
 # and stopped the same way.
 #   bench/run.sh [benchmark options...]     (e.g. --benchmark_filter=Raw)
 # BUILD_DIR names the build tree (default: build/ beside bench/); the
-# daemon and the display keep their files in BUILD_DIR/bench-state.
+# daemon and the display keep their state in BUILD_DIR/bench-state.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -24,7 +24,8 @@ if [ -z "${DISPLAY:-}" ]; then
     DISPLAY=$(cat "$state/display")
     export DISPLAY
 fi
-export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP="$state/pvm"
+PVM_TMP=$(cat "$state/pvm_tmp")
+export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP
 # Interleaved repetitions: a change of load on the machine hits every
 # benchmark alike instead of the one that happened to run then.
 # The monitor has no console: its standard input is empty.

@@ -5,7 +5,7 @@
 # you close it (type exit at its "Zorvane: " prompt); without one it runs
 # on a virtual display for a few seconds and writes a screenshot.
 # A PVM daemon of your own is used when it runs; otherwise a private one is
-# started in build/demo. Everything started here is stopped by its pid.
+# started, its files in a folder of its own under /tmp. Everything started here is stopped by its pid.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,7 +34,8 @@ if [ -S "$(cat "$daemon_file" 2>/dev/null)" ]; then
 else
     tests/fixtures/pvmd.sh start "$demo"
     started_pvmd=1
-    export PVM_TMP=$demo/pvm
+    PVM_TMP=$(cat "$demo/pvm_tmp")
+    export PVM_TMP
 fi
 
 build/bin/memory_peer --sample "$demo/memory.log" >"$demo/memory.out" 2>&1 &

@@ -6,9 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "ovrin_def.h"
@@ -20,34 +17,6 @@ size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) n++;
     return n;
-}
-
-namespace {
-const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
-}
-
-OwnDaemon::OwnDaemon() {
-    char folder[] = "/tmp/own_pvmd.XXXXXX";
-    if (!mkdtemp(folder)) {
-        ADD_FAILURE() << "no folder for the daemon";
-        return;
-    }
-    state_ = folder;
-    ChildProcess::Result started = RunProcess({kPvmd, "start", state_}, "", kLimit);
-    started_ = started.status == 0;
-    EXPECT_TRUE(started_) << started.out << started.err;
-}
-
-OwnDaemon::~OwnDaemon() {
-    if (state_.empty()) return;
-    RunProcess({kPvmd, "stop", state_}, "", kLimit);
-    std::filesystem::remove_all(state_);
-}
-
-pid_t OwnDaemon::Pid() const {
-    pid_t pid = 0;
-    std::ifstream(state_ + "/pvmd.pid") >> pid;
-    return pid;
 }
 
 void Program::Start(const std::vector<std::string>& options, const std::string& memory_script,

@@ -14,6 +14,7 @@
 
 #include "child_process.h"
 #include "memory_peer_support.h"
+#include "own_daemon.h"
 #include "remote_command.h"
 #include "tclpvminterp.h"
 
@@ -21,27 +22,6 @@ extern const double kLimit;
 extern const char kNames[];  // the evaluations the sample memory is asked for
 
 size_t Count(const std::string& text, const std::string& part);
-
-// A PVM daemon of a test's own (tests/fixtures/pvmd.sh), so that the test
-// may kill it; stopped when the object goes. Its files are in a new folder
-// under /tmp: PVM's socket paths must fit in a Unix socket address, and the
-// daemon fails on a long folder name.
-class OwnDaemon {
-public:
-    OwnDaemon();
-    ~OwnDaemon();
-    OwnDaemon(const OwnDaemon&) = delete;
-    OwnDaemon& operator=(const OwnDaemon&) = delete;
-
-    bool Started() const { return started_; }
-    pid_t Pid() const;
-    std::string PvmTmp() const { return state_ + "/pvm"; }  // where its tasks find it
-    std::string Env() const { return "PVM_TMP=" + PvmTmp(); }
-
-private:
-    std::string state_;
-    bool started_ = false;
-};
 
 class Program : public ::testing::Test {
 protected:

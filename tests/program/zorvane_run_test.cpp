@@ -41,11 +41,11 @@ struct Replay {
     }
 };
 
-// The files PVM keeps in the fixture's folder for the task of process pid,
+// The files PVM keeps in the daemon's folder for the task of process pid,
 // named pvmtmp<pid>.<n>.
 std::vector<std::string> PvmFilesOf(pid_t pid) {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(FIXTURE_STATE_DIR) + "/pvm")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("PVM_TMP"))) {
         std::string name = entry.path().filename().string();
         if (name.rfind("pvmtmp", 0) == 0 && std::atoi(name.c_str() + 6) == pid) files.push_back(name);
     }

@@ -1,0 +1,44 @@
+#include "own_daemon.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "child_process.h"
+
+namespace {
+const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
+const double kLimit = 20;
+
+std::string FirstLine(const std::string& path) {
+    std::string line;
+    std::getline(std::ifstream(path), line);
+    return line;
+}
+}  // namespace
+
+OwnDaemon::OwnDaemon() {
+    std::string folder = std::string(FIXTURE_STATE_DIR) + "/own_pvmd.XXXXXX";
+    std::filesystem::create_directories(FIXTURE_STATE_DIR);
+    if (!mkdtemp(folder.data())) {
+        ADD_FAILURE() << "no folder for the daemon";
+        return;
+    }
+    state_ = folder;
+    ChildProcess::Result started = RunProcess({kPvmd, "start", state_, std::to_string(getpid())}, "", kLimit);
+    started_ = started.status == 0;
+    EXPECT_TRUE(started_) << started.out << started.err;
+}
+
+OwnDaemon::~OwnDaemon() {
+    if (state_.empty()) return;
+    RunProcess({kPvmd, "stop", state_}, "", kLimit);
+    std::filesystem::remove_all(state_);
+}
+
+pid_t OwnDaemon::Pid() const { return std::atoi(FirstLine(state_ + "/pvmd.pid").c_str()); }
+
+std::string OwnDaemon::PvmTmp() const { return FirstLine(state_ + "/pvm_tmp"); }
