@@ -5,7 +5,8 @@
 # you close it (type exit at its "Zorvane: " prompt); without one it runs
 # on a virtual display for a few seconds and writes a screenshot.
 # A PVM daemon of your own is used when it runs; otherwise a private one is
-# started, its files in a folder of its own under /tmp. Everything started here is stopped by its pid.
+# started, its files in a folder of its own under /tmp. Everything started
+# here is stopped by its pid.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

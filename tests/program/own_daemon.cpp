@@ -11,7 +11,7 @@
 
 namespace {
 const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
-const double kLimit = 20;
+const double kScriptLimit = 20;  // seconds for pvmd.sh to start or stop it
 
 std::string FirstLine(const std::string& path) {
     std::string line;
@@ -28,14 +28,15 @@ OwnDaemon::OwnDaemon() {
         return;
     }
     state_ = folder;
-    ChildProcess::Result started = RunProcess({kPvmd, "start", state_, std::to_string(getpid())}, "", kLimit);
+    ChildProcess::Result started =
+        RunProcess({kPvmd, "start", state_, std::to_string(getpid())}, "", kScriptLimit);
     started_ = started.status == 0;
     EXPECT_TRUE(started_) << started.out << started.err;
 }
 
 OwnDaemon::~OwnDaemon() {
     if (state_.empty()) return;
-    RunProcess({kPvmd, "stop", state_}, "", kLimit);
+    RunProcess({kPvmd, "stop", state_}, "", kScriptLimit);
     std::filesystem::remove_all(state_);
 }
 

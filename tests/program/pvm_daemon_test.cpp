@@ -80,7 +80,8 @@ TEST(PvmDaemon, GoesWithAKilledTestProcess) {
     ASSERT_TRUE(holder.WaitForText("\n", kLimit)) << holder.Errors();
     int daemon = 0;
     char pvm_tmp[256] = "";
-    ASSERT_EQ(std::sscanf(holder.Output().c_str(), "daemon %d %255s", &daemon, pvm_tmp), 2) << holder.Output();
+    ASSERT_EQ(std::sscanf(holder.Output().c_str(), "daemon %d %255s", &daemon, pvm_tmp), 2)
+        << holder.Output();
     ASSERT_FALSE(Ended(daemon));
     ASSERT_TRUE(fs::exists(pvm_tmp));
 

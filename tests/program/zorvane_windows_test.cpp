@@ -224,9 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
     Memory, UndecodableAnswer,
     ::testing::Values(
         Undecodable{"empty_first", "31 read s reply 32\n* sample\n",
-                    "@Error (-5) in packing counter length\n@Error (-5) in packing counter length\n" + kRefused +
-                        kBuilt},
-        Undecodable{"short_first", "31 read s reply 32 i:33 iv:1,2,3,4,5\n* sample\n", kShort + kRefused + kBuilt},
+                    "@Error (-5) in packing counter length\n@Error (-5) in packing counter length\n" +
+                        kRefused + kBuilt},
+        Undecodable{"short_first", "31 read s reply 32 i:33 iv:1,2,3,4,5\n* sample\n",
+                    kShort + kRefused + kBuilt},
         Undecodable{"short_later", "31 sample\n31 read s reply 32 i:33 iv:1,2,3,4,5\n* sample\n",
                     kBuilt + kShort + kRefused}),
     [](const ::testing::TestParamInfo<Undecodable>& info) { return info.param.name; });

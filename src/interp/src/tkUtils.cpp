@@ -101,7 +101,8 @@ void WatchStdin(Tcl_Interp* interp, int mask) {
 // came in two reads.
 Tcl_Obj* GatheredText() {
     Tcl_DString utf;
-    Tcl_ExternalToUtfDString(nullptr, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text), &utf);
+    Tcl_ExternalToUtfDString(nullptr, Tcl_DStringValue(&command.text), Tcl_DStringLength(&command.text),
+                             &utf);
     Tcl_Obj* text = Tcl_NewStringObj(Tcl_DStringValue(&utf), Tcl_DStringLength(&utf));
     Tcl_DStringFree(&utf);
     return text;
