@@ -15,6 +15,7 @@
 #include "getarg.h"
 #include "memstatistics.h"
 #include "pause.h"
+#include "tcl_list.h"
 #include "zorvane.h"
 
 #ifndef MEMMONITOR_AGENT
@@ -72,11 +73,9 @@ int number_or_exit(const char* text, const char* complaint, const char* shown) {
 // a break or continue into an error; under catch the command's own code
 // shows, as Tcl 7.4's Tcl_Eval returned it.
 int Evaluate(Interp& interp, const char* cmd) {
-    const char* words[] = {"catch", cmd, "::zorvane_cmd_result"};
-    char* caught = Tcl_Merge(3, words);
     int code = TCL_ERROR;
-    if (interp.ExecuteCommand(caught) == TCL_OK) code = std::atoi(interp.Result());
-    Tcl_Free(caught);
+    if (interp.ExecuteCommand(TclList({"catch", cmd, "::zorvane_cmd_result"}).c_str()) == TCL_OK)
+        code = std::atoi(interp.Result());
     Tcl_Interp* tcl = interp.GetInterp();
     if (const char* result = Tcl_GetVar(tcl, "::zorvane_cmd_result", TCL_GLOBAL_ONLY)) {
         Tcl_SetResult(tcl, const_cast<char*>(result), TCL_VOLATILE);
