@@ -200,3 +200,60 @@ TEST(RemoteReply, ScriptWithoutNulIsEvaluatedAsDeclared) {
     EXPECT_EQ(code, TCL_OK) << text;
     EXPECT_STREQ(text, "twenty chars");
 }
+
+// Scripts are read as UTF-8 and results written as UTF-8, whatever Tcl's
+// own form of the text: ASCII and well-formed UTF-8 come back byte for byte.
+TEST(RemoteText, ScriptsAndResultsTravelInUtf8) {
+    struct Case {
+        std::string script;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"string range \xF0\x9F\x98\x80x 0 end", "\xF0\x9F\x98\x80x"},  // past U+FFFF
+        {"string toupper \xF0\x9F\x98\x80\xC3\xA9", "\xF0\x9F\x98\x80\xC3\x89"},
+        {"format a%cb 0", "a\xC0\x80" "b"},  // a NUL cuts off nothing
+        {"set v \xFF", "\xC3\xBF"},         // a byte that is not UTF-8 is a character
+    };
+    TclPvmInterp self(EXECUTE_COMMAND, COMMAND_RESULT);
+    for (const Case& c : cases) {
+        pvm_initsend(PvmDataDefault);
+        pvm_pkstr(const_cast<char*>(c.script.c_str()));
+        pvm_send(self.TaskId(), EXECUTE_COMMAND);
+        int bufid = pvm_recv(self.TaskId(), EXECUTE_COMMAND);
+        int bytes = 0, tag = 0, from = 0;
+        ASSERT_GE(pvm_bufinfo(bufid, &bytes, &tag, &from), 0);
+        EXPECT_EQ(self.ReceiveCommand(bufid, bytes, from), 0) << c.script;
+        ASSERT_GT(pvm_recv(self.TaskId(), COMMAND_RESULT), 0);
+        int code = -1;
+        char text[64] = {};
+        ASSERT_GE(pvm_upkint(&code, 1, 1), 0);
+        ASSERT_GE(pvm_upkstr(text), 0);
+        EXPECT_EQ(code, TCL_OK) << c.script;
+        EXPECT_EQ(std::string(text), c.answer) << c.script;
+    }
+}
+
+// The client side converts both ways: a script in Tcl's own form (a
+// character past U+FFFF as two surrogate halves) leaves as UTF-8, and a
+// UTF-8 answer becomes Tcl's own form. This process answers itself: the
+// reply waits before the script is sent.
+TEST(RemoteText, ClientSendsAndReadsUtf8) {
+    const std::string smiley_in_tcl = "\xED\xA0\xBD\xED\xB8\x80";
+    const std::string smiley = "\xF0\x9F\x98\x80";
+    TclPvmInterp self(EXECUTE_COMMAND, COMMAND_RESULT);
+    pvm_initsend(PvmDataDefault);
+    int ok = TCL_OK;
+    pvm_pkint(&ok, 1, 1);
+    pvm_pkstr(const_cast<char*>((smiley + "\xC3\x89 a\xC0\x80" "b").c_str()));
+    pvm_send(self.TaskId(), COMMAND_RESULT);
+
+    int code = -1;
+    ASSERT_EQ(self.SendCommand(self.TaskId(), ("string toupper " + smiley_in_tcl + "\xC3\xA9").c_str(), &code), 0);
+    EXPECT_EQ(code, TCL_OK);
+    EXPECT_EQ(std::string(self.Result()), smiley_in_tcl + "\xC3\x89 a\xC0\x80" "b");
+
+    ASSERT_GT(pvm_nrecv(self.TaskId(), EXECUTE_COMMAND), 0);
+    char script[64] = {};
+    ASSERT_GE(pvm_upkstr(script), 0);
+    EXPECT_EQ(std::string(script), "string toupper " + smiley + "\xC3\xA9");
+}

@@ -12,6 +12,7 @@
 #include "ovrin_def.h"
 #include "statistics_script.h"
 #include "tcl_list.h"
+#include "tcl_text.h"
 
 const char* const CODE_LABELS[CODE_LABEL_COUNT] = {
     "solution requested",
@@ -89,11 +90,12 @@ std::string ValueText(float value) {
 
 void BuildWindows(Agent& agent, MHistory& history) {
     agent.ExecuteCommand("wm withdraw .");
-    char* names = static_cast<MemMonitor&>(agent).GetEvals();
+    // The names as the command line gave them, in the locale's encoding.
+    std::string names = TclFromSystem(static_cast<MemMonitor&>(agent).GetEvals());
     agent.ExecuteCommand(TCL_CODE);
     flag = 1;
     EvaluateWords(agent, {"build_statistics", std::to_string(history.GetCounterLength()),
-                          std::to_string(history.GetEvaluationCount()), TclList(WordsOf(names))});
+                          std::to_string(history.GetEvaluationCount()), TclList(WordsOf(names.c_str()))});
     // Counters past the table keep the script's own label.
     for (int i = 0; i < history.GetCounterLength() && i < CODE_LABEL_COUNT; i++)
         EvaluateWords(agent, {"set_name", std::to_string(i), CODE_LABELS[i]});

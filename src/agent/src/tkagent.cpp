@@ -12,6 +12,7 @@
 
 #include "ovrin_def.h"
 #include "tcl_list.h"
+#include "tcl_text.h"
 #include "tkUtils.h"
 
 // The application hook that the Tk main window's creation runs.
@@ -165,10 +166,13 @@ double TkAgent::Schedule() { return 0.0; }
 
 Evaluation* TkAgent::RequestEvaluation(int /*solution_id*/, char* /*names*/) { return nullptr; }
 
+// The name, in the locale's encoding, becomes the command's in Tcl's form;
+// the PVM messages carry it as given.
 void TkAgent::Init() {
-    Tcl_CreateCommand(GetInterp(), Name(), AgentCmd, this, nullptr);
+    std::string command = TclFromSystem(Name());
+    Tcl_CreateCommand(GetInterp(), command.c_str(), AgentCmd, this, nullptr);
     Tcl_CreateCommand(GetInterp(), "exit", Agent_ExitCmd, this, nullptr);
     ResetFileHandles(this, TkHandlePvm, LocalStdinProc);
     Tcl_CreateEventSource(SetUpPvmQueue, CheckPvmQueue, this);
-    ExecuteCommand(AfterStep(0, Name(), "schedule").c_str());
+    ExecuteCommand(AfterStep(0, command.c_str(), "schedule").c_str());
 }

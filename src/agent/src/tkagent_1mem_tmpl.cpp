@@ -16,6 +16,7 @@
 #include "memstatistics.h"
 #include "pause.h"
 #include "tcl_list.h"
+#include "tcl_text.h"
 #include "zorvane.h"
 
 #ifndef MEMMONITOR_AGENT
@@ -143,10 +144,10 @@ int main(int argc, char** argv) {
 
     if (given(CMD)) {
         char* cmd = argument(CMD, 0);
-        // A return, break or continue fails as an error does.
-        if (Evaluate(*tkagent, cmd) != TCL_OK) {
-            std::fprintf(stderr, "Error in executing '%s':%s\n", cmd, tkagent->Result());
-            std::fflush(stderr);
+        // A return, break or continue fails as an error does. The command is
+        // taken, and its result written, in the locale's encoding.
+        if (Evaluate(*tkagent, TclFromSystem(cmd).c_str()) != TCL_OK) {
+            ReportTclText(std::string("Error in executing '") + cmd + "':", tkagent->Result());
             pvm_exit();
             std::exit(-1);
         }

@@ -5,7 +5,7 @@
 
 // Enrols the process with PVM and serves or sends Tcl scripts as messages:
 // a script travels under execute_tag, its completion code and result text
-// come back under result_tag.
+// come back under result_tag. Scripts and results travel in UTF-8.
 class TclPvmInterp : public virtual Interp {
 public:
     TclPvmInterp(int execute_tag, int result_tag);

@@ -9,6 +9,7 @@
 // `prompt` also installs the terminal console on standard input and prints
 // its first prompt. Then runs the application hook Tcl_AppInit. Returns the
 // main window, or null (after printing Tk's message on standard error).
+// The names and the prompt are taken in the locale's encoding.
 Tk_Window CreateTkMainWindow(Tcl_Interp* interp, const char* screenname, const char* basename,
                              const char* XClass, const char* prompt);
 

@@ -5,8 +5,10 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "fatal_assert.h"
+#include "tcl_text.h"
 #include "top_level_eval.h"
 
 namespace {
@@ -47,14 +49,15 @@ int TclPvmInterp::ReceiveCommand(int /*bufid: the active buffer*/, int bytes, in
     }
     // The script is out of the message now: evaluating it may replace PVM's
     // active receive buffer. It runs as a script of its own at top level,
-    // as Tk's send runs one, whatever the event loop is nested in.
-    int code = EvalAsTopLevel(GetInterp(), script.get());
-    SendMessage(from, result_tag, code, Tcl_GetStringResult(GetInterp()));
+    // as Tk's send runs one, whatever the event loop is nested in. Scripts
+    // and results travel in UTF-8.
+    int code = EvalAsTopLevel(GetInterp(), TclFromUtf8(script.get()).c_str());
+    SendMessage(from, result_tag, code, Utf8FromTcl(Tcl_GetStringResult(GetInterp())).c_str());
     return 0;
 }
 
 int TclPvmInterp::SendCommand(int task, const char* cmd, int* code) {
-    SendMessage(task, execute_tag, cmd);
+    SendMessage(task, execute_tag, Utf8FromTcl(cmd).c_str());
     while (pvm_pstat(task) == PvmOk && pvm_probe(task, result_tag) == 0) usleep(1000);
     if (pvm_probe(task, result_tag) <= 0) return 1;
 
@@ -74,6 +77,7 @@ int TclPvmInterp::SendCommand(int task, const char* cmd, int* code) {
         std::cerr << "No result with command" << std::endl;
         return 1;
     }
-    Tcl_SetResult(GetInterp(), result.get(), TCL_VOLATILE);
+    std::string text = TclFromUtf8(result.get());
+    Tcl_SetObjResult(GetInterp(), Tcl_NewStringObj(text.data(), static_cast<int>(text.size())));
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "tcl_list.h"
+#include "tcl_text.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void Prompt(Tcl_Interp* interp, int partial) {
         std::string script(value);  // the script may change its own variable
         if (Tcl_Eval(interp, script.c_str()) != TCL_OK) {
             Tcl_AddErrorInfo(interp, "\n    (script that generates prompt)");
-            std::fprintf(stderr, "%s\n", Tcl_GetStringResult(interp));
+            ReportTclText("", Tcl_GetStringResult(interp));
             use_default = true;
         }
     }
@@ -127,23 +127,24 @@ void Evaluate(Tcl_Interp* interp, Tcl_Obj* text) {
 
 Tk_Window CreateTkMainWindow(Tcl_Interp* interp, const char* screenname, const char* basename,
                              const char* XClass, const char* prompt) {
-    Tk_Window window = StartTk(interp, screenname, basename);
+    std::string screen = screenname ? TclFromSystem(screenname) : "";
+    Tk_Window window = StartTk(interp, screenname ? screen.c_str() : nullptr, TclFromSystem(basename).c_str());
     if (!window) {
-        std::fprintf(stderr, "%s\n", Tcl_GetStringResult(interp));
+        ReportTclText("", Tcl_GetStringResult(interp));
         return nullptr;
     }
-    Tk_SetClass(window, XClass);
+    Tk_SetClass(window, TclFromSystem(XClass).c_str());
 
     Tcl_SetVar(interp, "tcl_interactive", prompt ? "1" : "0", TCL_GLOBAL_ONLY);
     if (prompt) {
         WatchStdin(interp, TCL_READABLE);
         do_prompt = 1;
-        Tcl_SetVar(interp, "tcl_prompt1", PromptScript(prompt).c_str(), TCL_GLOBAL_ONLY);
+        Tcl_SetVar(interp, "tcl_prompt1", PromptScript(TclFromSystem(prompt).c_str()).c_str(), TCL_GLOBAL_ONLY);
         Prompt(interp, 0);
         Tcl_DStringFree(&command.text);
     }
     if (Tcl_AppInit(interp) != TCL_OK)
-        std::fprintf(stderr, "Tcl_AppInit failed: %s\n", Tcl_GetStringResult(interp));
+        ReportTclText("Tcl_AppInit failed: ", Tcl_GetStringResult(interp));
     return window;
 }
 

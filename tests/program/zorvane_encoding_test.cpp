@@ -1,0 +1,113 @@
+// Text that reaches the program's Tcl from outside, and leaves it: the
+// command line and the console in the locale's encoding, remote commands in
+// UTF-8, looked at as the bytes that cross.
+#include <gtest/gtest.h>
+#include <pvm3.h>
+#include <sys/time.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ovrin_def.h"
+#include "program_fixture.h"
+
+namespace {
+
+const std::string kSmiley = "\xF0\x9F\x98\x80";  // U+1F600, four bytes in UTF-8
+
+class Encoding : public Program {
+protected:
+    // Sends script, its bytes as they stand, and returns the text of the
+    // answer as the bytes that arrive.
+    std::string RawAnswer(const std::string& script) {
+        Client();  // enrols this process
+        pvm_initsend(PvmDataDefault);
+        pvm_pkstr(const_cast<char*>(script.c_str()));
+        pvm_send(tid_, EXECUTE_COMMAND);
+        timeval limit = {10, 0};
+        int bufid = pvm_trecv(tid_, COMMAND_RESULT, &limit);
+        int bytes = 0, tag = 0, from = 0;
+        if (bufid <= 0 || pvm_bufinfo(bufid, &bytes, &tag, &from) < 0) {
+            ADD_FAILURE() << "no answer to " << script;
+            return "";
+        }
+        int code = -1;
+        std::unique_ptr<char[]> text(new char[bytes + 1]());
+        EXPECT_GE(pvm_upkint(&code, 1, 1), 0);
+        EXPECT_GE(pvm_upkstr(text.get()), 0);
+        EXPECT_EQ(code, TCL_OK) << script << ": " << text.get();
+        return text.get();
+    }
+};
+
+TEST_F(Encoding, CharactersPastU_FFFFWorkEveryWay) {
+    const std::string name = "Z" + kSmiley;
+    Start({"-name", name, "-evals", kNames, "-cmd", "set upper [string toupper " + kSmiley + "\xC3\xA9]"},
+          "* sample\n", {"LC_ALL=C.UTF-8"});
+    LearnTaskId();
+    ASSERT_TRUE(WaitForPolls(2));
+    EXPECT_TRUE(monitor_->WaitForText(name + ": ", kLimit)) << monitor_->Output();
+
+    struct Case {
+        std::string script;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"string toupper " + kSmiley, kSmiley},
+        {"set upper", kSmiley + "\xC3\x89"},  // from the command line
+        {"string range " + kSmiley + "x 0 end", kSmiley + "x"},
+        {"info commands " + name, name},  // the agent's command
+        {"tk appname", name},
+        {"format a%cb 0", "a\xC0\x80" "b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RawAnswer(c.script), c.answer) << c.script;
+
+    // Typed on the console: shown there, and read back remotely.
+    monitor_->Write("set typed " + kSmiley + "\xC3\xB6\nputs [string toupper $typed]\n");
+    EXPECT_TRUE(monitor_->WaitForText(kSmiley + "\xC3\x96\n", kLimit)) << monitor_->Output();
+    EXPECT_EQ(RawAnswer("set typed"), kSmiley + "\xC3\xB6");
+
+    monitor_->Write("exit\n");
+    ChildProcess::Result r = End();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "creating window .statistics\n");
+}
+
+// The line about a failed -cmd carries its result in the locale's encoding.
+TEST_F(Encoding, CommandLineErrorIsWrittenInTheLocale) {
+    const std::string cmd = "error [string toupper " + kSmiley + "\xC3\xA9]";
+    Start({"-evals", kNames, "-cmd", cmd}, "* sample\n", {"LC_ALL=C.UTF-8"});
+    ChildProcess::Result r = End();
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Error in executing '" + cmd + "':" + kSmiley + "\xC3\x89\n");
+}
+
+// In the C locale Tcl takes each byte for a character, as tclsh does, so
+// every byte given comes back as given: in the prompt, as the agent's
+// command typed on the console, from -cmd and in a graph's title. The
+// memory is sent the names as given.
+TEST_F(Encoding, CLocaleGivesBytesBack) {
+    const std::string name = "Z\xC3\xB6rvane\xE2\x82\xAC";  // Zörvane€ in UTF-8
+    const std::string cost = "c\xC3\xB4st";                  // côst
+    Start({"-name", name, "-evals", cost + " area", "-cmd", "puts h\xC3\xA9llo\xE2\x82\xAC"}, "* sample\n",
+          {"LC_ALL=C", "LANG="});
+    EXPECT_TRUE(monitor_->WaitForText("h\xC3\xA9llo\xE2\x82\xAC\n", kLimit)) << monitor_->Output();
+    EXPECT_TRUE(monitor_->WaitForText(name + ": ", kLimit)) << monitor_->Output();
+    LearnTaskId();
+    const std::string request = "31 " + std::to_string(tid_) + " s:" + cost + " area\n";
+    ASSERT_TRUE(memory_->WaitForLog(request + request, kLimit)) << memory_->Log();
+
+    monitor_->Write(name + " sch\n");
+    EXPECT_TRUE(monitor_->WaitForText("\nafter#", kLimit)) << monitor_->Output();
+    monitor_->Write("puts [.graph0_all.g cget -title]\n");
+    EXPECT_TRUE(monitor_->WaitForText(name + ": " + cost + "\n", kLimit)) << monitor_->Output();
+    EXPECT_EQ(monitor_->Output().find("invalid command name"), std::string::npos) << monitor_->Output();
+
+    monitor_->Write("exit\n");
+    ChildProcess::Result r = End();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "creating window .statistics\n");
+}
+
+}  // namespace
