@@ -22,11 +22,15 @@ size_t Count(const std::string& text, const std::string& part) {
 void Program::Start(const std::vector<std::string>& options, const std::string& memory_script,
                     const std::vector<std::string>& env) {
     memory_ = std::make_unique<MemoryPeer>(memory_script, 10, env);
-    ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env);
     ASSERT_GT(memory_->Tid(), 0) << memory_->Errors();
+    StartOn(std::to_string(memory_->Tid()), options, env);
+}
+
+void Program::StartOn(const std::string& memory_tid, const std::vector<std::string>& options,
+                      const std::vector<std::string>& env) {
+    ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env);
     ASSERT_GT(ovrin_->Tid(), 0) << ovrin_->Errors();
-    std::vector<std::string> argv = {ZORVANE_BINARY, std::to_string(memory_->Tid()), "-ovrin", "Home",
-                                     std::to_string(ovrin_->Tid())};
+    std::vector<std::string> argv = {ZORVANE_BINARY, memory_tid, "-ovrin", "Home", std::to_string(ovrin_->Tid())};
     argv.insert(argv.end(), options.begin(), options.end());
     monitor_ = std::make_unique<ChildProcess>(argv, env);
 }

@@ -29,6 +29,9 @@ protected:
     // learnt from the check-in it sends to the listener.
     void Start(const std::vector<std::string>& options, const std::string& memory_script = "* sample\n",
                const std::vector<std::string>& env = {});
+    // Starts the monitor on memory_tid as given, with no memory of its own.
+    void StartOn(const std::string& memory_tid, const std::vector<std::string>& options,
+                 const std::vector<std::string>& env = {});
     void LearnTaskId();
     std::string Listened(int tag) const;
 

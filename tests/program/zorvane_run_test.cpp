@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <tcl.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -204,6 +206,37 @@ TEST_F(Program, RefusedCheckInStopsTheProcess) {
         EXPECT_EQ(r.status, 128 + SIGABRT);
         EXPECT_EQ(r.err.rfind(message, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Assertion failed: read_id != ERROR_AGENT_ID"), std::string::npos) << r.err;
+        EXPECT_EQ(ovrin_->Log(), "");
+    }
+}
+
+// A check-in that cannot reach its memory fails at once, as a refused one
+// does: the task id 0, a hexadecimal id (read as 0) and a memory that has
+// ended. The Ovrin hears nothing.
+TEST_F(Program, UnreachableMemoryFailsTheCheckInAtOnce) {
+    auto ended = std::make_unique<MemoryPeer>("* silent\n");
+    const int gone = ended->Tid();
+    ASSERT_GT(gone, 0) << ended->Errors();
+    ended.reset();
+    Client();  // enrols this process, to ask PVM
+    for (int i = 0; i < 100 && pvm_pstat(gone) == PvmOk; i++) usleep(50000);
+    ASSERT_EQ(pvm_pstat(gone), PvmNoTask);
+
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", gone);
+    const std::pair<std::string, std::string> cases[] = {
+        {"0", "Cannot reach task 0 (t0): not a task id\n"},
+        {"0x40001", "Cannot reach task 0 (t0): not a task id\n"},
+        {std::to_string(gone), "Cannot reach task " + std::to_string(gone) + " (t" + hex + "): no such task\n"},
+    };
+    for (const auto& [id, why] : cases) {
+        SCOPED_TRACE(id);
+        StartOn(id, {});
+        ChildProcess::Result r = End(5);
+        EXPECT_EQ(r.status, 128 + SIGABRT);
+        EXPECT_NE(r.err.find(why + "Error checking in Agent \"Zorvane\"\nAssertion failed: read_id != ERROR_AGENT_ID"),
+                  std::string::npos)
+            << r.err;
         EXPECT_EQ(ovrin_->Log(), "");
     }
 }

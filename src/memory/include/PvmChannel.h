@@ -57,4 +57,11 @@ protected:
 // the bytes of the message received.
 int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES);
 
+// Before a request that waits for its reply: 0 unless PVM says that the
+// channel's peer is no task (an id that names none, or a task that has
+// ended), when it writes one line naming the task id and why and returns
+// PVM's negative code, since no reply would ever come. A channel other than
+// PvmChannel has nothing to ask: 0.
+int CheckPeerExists(Channel& channel);
+
 #endif

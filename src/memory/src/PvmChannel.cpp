@@ -3,6 +3,7 @@
 #include "wire_string.h"
 
 #include <cstring>
+#include <ios>
 #include <iostream>
 #include <pvm3.h>
 
@@ -100,4 +101,16 @@ int CheckWireCount(Channel& channel, int count, int item_bytes) {
     int bytes = ReceivedBytes(channel);
     if (bytes == -1) return 0;
     return bytes >= 0 && static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
+}
+
+int CheckPeerExists(Channel& channel) {
+    auto* pvm = dynamic_cast<PvmChannel*>(&channel);
+    if (!pvm) return 0;
+    int tid = pvm->TaskId();
+    int status = pvm_pstat(tid);
+    // Any other failure of the inquiry is left to the request.
+    if (status != PvmNoTask && status != PvmBadParam) return 0;
+    std::cerr << "Cannot reach task " << tid << " (t" << std::hex << tid << std::dec
+              << "): " << (status == PvmNoTask ? "no such task" : "not a task id") << std::endl;
+    return status;
 }

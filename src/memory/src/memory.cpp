@@ -6,11 +6,13 @@
 
 #include "Channel.h"
 #include "OvrinData.h"
+#include "PvmChannel.h"
 #include "evaluation.h"
 #include "history.h"
 #include "ovrin_def.h"
 
 int Channel::CheckInto(const char* name, int type) {
+    if (CheckPeerExists(*this) < 0) return ERROR_AGENT_ID;
     SendMessage(ADD_AGENT, name, type);
     int tag = GetResponse(-1);
     int agent_id = ERROR_AGENT_ID;
