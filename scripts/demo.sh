@@ -24,7 +24,7 @@ export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 started_pvmd=0 started_xvfb=0
 cleanup() {
     set +e
-    kill $(jobs -p) 2>/dev/null  # the sample memory, and the monitor when in the background
+    kill $(jobs -p) 2>/dev/null  # the sample memory and the monitor
     if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; fi
     if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; fi
 }
@@ -62,8 +62,11 @@ after 1500 {
 }'
 monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 
+# The monitor runs in the background, where a signal to this script is
+# acted on at once, with this script's standard input as its console.
 if [ -n "${DISPLAY:-}" ]; then
-    "${monitor[@]}"
+    "${monitor[@]}" <&0 &
+    wait $!
     exit
 fi
 

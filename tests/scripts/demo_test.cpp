@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDemo = std::string(TEST_SOURCE_DIR) + "/../scripts/demo.sh";
+const std::string kXvfb = std::string(TEST_SOURCE_DIR) + "/fixtures/xvfb.sh";
 const double kEndLimit = 20;     // seconds for an interrupted demo to end
 const double kLeftLimit = 10;    // and then for what it started to be gone
 const double kMomentLimit = 30;  // for the moment of interruption to come
@@ -41,20 +42,30 @@ protected:
         fs::remove_all(state_);
     }
 
-    void Start(const std::string& pvm_tmp) {
+    void Start(const std::string& pvm_tmp, const std::string& display = "") {
         demo_ = std::make_unique<MarkedGroup>(std::vector<std::string>{kDemo, BUILD_DIR, state_},
-                                              std::vector<std::string>{"PVM_TMP=" + pvm_tmp, "DISPLAY="});
+                                              std::vector<std::string>{"PVM_TMP=" + pvm_tmp, "DISPLAY=" + display});
     }
 
     // Expects the demo's private daemon folder, the servers' pid files and
     // every process the demo started to be gone.
     void ExpectNothingLeft() {
         EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return demo_->Marked().empty(); })) << demo_->Marked();
+        if (daemon_folder_.empty()) daemon_folder_ = FolderNamedInOutput();
         if (!daemon_folder_.empty()) {
             EXPECT_FALSE(fs::exists(daemon_folder_)) << daemon_folder_;
         }
         for (const char* file : {"pvmd.pid", "pvm_tmp", "xvfb.pid", "display"})
             EXPECT_FALSE(fs::exists(state_ + "/" + file)) << file;
+    }
+
+    // pvmd.sh says "PVM daemon <pid> started in <folder>".
+    std::string FolderNamedInOutput() const {
+        const std::string out = demo_->Script().Output(), said = " started in ";
+        size_t at = out.find(said);
+        if (at == std::string::npos) return "";
+        at += said.size();
+        return out.substr(at, out.find('\n', at) - at);
     }
 
     std::string state_;
@@ -73,7 +84,7 @@ void PrintTo(const Moment& c, std::ostream* out) { *out << c.name; }
 
 class InterruptedDemo : public Demo, public ::testing::WithParamInterface<Moment> {};
 
-// The moments of the report: while the daemon's folder is made and the daemon
+// The moments that matter: while the daemon's folder is made and the daemon
 // starts, while the display starts (just after "sample memory" is printed),
 // and while the monitor runs.
 TEST_P(InterruptedDemo, LeavesNothingRunningAndNoDaemonFolder) {
@@ -88,7 +99,6 @@ TEST_P(InterruptedDemo, LeavesNothingRunningAndNoDaemonFolder) {
     ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
     EXPECT_FALSE(ended.timed_out);
     EXPECT_NE(ended.status, 0) << ended.out;
-    if (daemon_folder_.empty()) daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
     ExpectNothingLeft();
 }
 
@@ -134,6 +144,46 @@ TEST_F(Demo, RunsOnTheUsersDaemonWhenItAnswers) {
     EXPECT_NE(run.out.find("using the running PVM daemon"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screenshot: "), std::string::npos) << run.out;
     EXPECT_EQ(kill(live.Pid(), 0), 0) << "the user's daemon was stopped";
+    ExpectNothingLeft();
+}
+
+// A display of the user's, as the demo's own Xvfb is started: the test's.
+class DemoOnADisplay : public Demo {
+protected:
+    void SetUp() override {
+        Demo::SetUp();
+        ChildProcess::Result started =
+            RunProcess({kXvfb, "start", DisplayState(), std::to_string(getpid())}, "", kEndLimit);
+        ASSERT_EQ(started.status, 0) << started.out << started.err;
+        Start(state_, FirstLine(DisplayState() + "/display"));
+        ASSERT_TRUE(demo_->Script().WaitForText("sample memory: task", kMomentLimit))
+            << demo_->Script().Output() << demo_->Script().Errors();
+    }
+    void TearDown() override {
+        RunProcess({kXvfb, "stop", DisplayState()}, "", kEndLimit);
+        Demo::TearDown();
+    }
+    std::string DisplayState() const { return state_ + "/display_state"; }
+};
+
+// The monitor's console is the demo's standard input.
+TEST_F(DemoOnADisplay, EndsWhenExitIsTypedOnTheConsole) {
+    demo_->Script().Write("exit\n");
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ExpectNothingLeft();
+}
+
+// A TERM to the script alone, while the monitor runs, is not held up until
+// the monitor ends.
+TEST_F(DemoOnADisplay, EndsAtOnceOnATermWhileTheMonitorRuns) {
+    ASSERT_TRUE(HoldsWithin(kMomentLimit, [&] { return demo_->Marked().find("/zorvane ") != std::string::npos; }))
+        << demo_->Marked();
+    ASSERT_EQ(kill(demo_->Script().Pid(), SIGTERM), 0);
+    ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.out;
     ExpectNothingLeft();
 }
 
