@@ -3,7 +3,8 @@
 // group of its own (suite/CTestTestfile.cmake): CTest as a developer runs it
 // and scripts/suite.sh (what scripts/test.sh runs once it has built),
 // interrupted while the test runs. The test, its child and the fixtures'
-// servers must be stopped and their folders removed.
+// servers must be stopped, and the daemon's folder and the test's temporary
+// folder removed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,6 +71,9 @@ TEST_P(InterruptedSuite, StopsTheTestAndTheFixtures) {
     daemon_folder_ = FirstLine(build_ + "/fixtures/pvm_tmp");
     ASSERT_FALSE(daemon_folder_.empty());
     ASSERT_TRUE(fs::exists(daemon_folder_));
+    ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return !FirstLine(build_ + "/running").empty(); }));
+    const std::string test_tmp = FirstLine(build_ + "/running");
+    ASSERT_TRUE(fs::exists(test_tmp)) << test_tmp;
 
     if (how.to_group)
         runner_->SignalGroup(how.signal);
@@ -81,6 +85,7 @@ TEST_P(InterruptedSuite, StopsTheTestAndTheFixtures) {
 
     EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return runner_->Marked().empty(); })) << runner_->Marked();
     EXPECT_FALSE(fs::exists(daemon_folder_)) << daemon_folder_;
+    EXPECT_FALSE(fs::exists(test_tmp)) << test_tmp;
     for (const char* file : {"pvmd.pid", "pvm_tmp", "xvfb.pid", "display"})
         EXPECT_FALSE(fs::exists(build_ + "/fixtures/" + file)) << file;
 }

@@ -17,8 +17,8 @@
 namespace {
 
 std::string TempPath(const char* what) {
-    char path[] = "/tmp/childXXXXXX";
-    int fd = mkstemp(path);
+    std::string path = TempFolder() + "/childXXXXXX";
+    int fd = mkstemp(path.data());
     if (fd < 0) throw std::runtime_error(std::string("mkstemp for ") + what);
     close(fd);
     return path;

@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,11 @@ std::string FirstLine(const std::string& path) {
     std::string line;
     std::getline(std::ifstream(path), line);
     return line;
+}
+
+std::string TempFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
 }
 
 bool ProcessEnded(pid_t pid) {
