@@ -36,14 +36,17 @@ start_sample_memory "$state/memory.log"
 tid=$memory_tid
 
 # The monitor's console reads a pipe that stays open until "exit" is typed.
+# Opened for reading and writing, it is open at once, whether or not the
+# monitor lives to open it. The monitor stays in this script's process
+# group (--foreground), which a time limit's kill reaches.
 mkfifo "$state/console"
-timeout -k 5 1800 valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible \
+exec 3<>"$state/console"
+timeout --foreground -k 5 1800 valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --suppressions="$root/bench/leak.supp" --log-file="$state/valgrind.log" \
     "$build/bin/zorvane" "$tid" -evals "quality overlap" -cmd "set agent_pause 0" \
-    <"$state/console" >"$state/zorvane.out" 2>"$state/zorvane.err" &
+    <"$state/console" 3>&- >"$state/zorvane.out" 2>"$state/zorvane.err" &
 monitor=$!
 pids+=($monitor)
-exec 3>"$state/console"
 
 served() { local n; n=$(grep -c '^31 ' "$state/memory.log" 2>/dev/null); echo "${n:-0}"; }
 empty_graphs='foreach g [winfo children .] {if {[string match .graph* $g]} {foreach e [$g.g element names] {$g.g element configure $e -data {}}}}'

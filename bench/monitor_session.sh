@@ -1,7 +1,9 @@
 # Sourced by the scripts that run the real monitor outside the tests: a
 # private PVM daemon and virtual display in $state, the sample memory, and
 # the stopping of all of it by process id. The sourcing script sets root,
-# build and state; background processes it starts go into pids.
+# build and state; background processes it starts go into pids. The daemon
+# and the display are tied to the sourcing script: they go within a second
+# or so of its end, however it ends.
 fixtures="$root/tests/fixtures"
 pids=()
 
@@ -18,8 +20,8 @@ require_built() {
 # Starts the daemon and the display and sets the environment that reaches them.
 start_session() {
     mkdir -p "$state"
-    "$fixtures/pvmd.sh" start "$state" >/dev/null || exit 1
-    "$fixtures/xvfb.sh" start "$state" >/dev/null || exit 1
+    "$fixtures/pvmd.sh" start "$state" $$ >/dev/null || exit 1
+    "$fixtures/xvfb.sh" start "$state" $$ >/dev/null || exit 1
     PVM_TMP=$(cat "$state/pvm_tmp")
     export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP
     DISPLAY=$(cat "$state/display")
@@ -27,17 +29,19 @@ start_session() {
 }
 
 # Stops the processes in pids (timeout passes TERM on to what it runs),
-# then the daemon and the display.
+# the daemon and the display, then waits for those processes to end.
 stop_session() {
     for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
     "$fixtures/pvmd.sh" stop "$state"
     "$fixtures/xvfb.sh" stop "$state"
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 
 # Starts the sample memory, its log in $1, and sets memory_tid from the task
-# id it prints first.
+# id it prints first. It stays in the script's process group
+# (--foreground), which a time limit's kill reaches.
 start_sample_memory() {
-    timeout -k 5 1800 "$build/bin/memory_peer" --sample "$1" >"$state/memory.out" 2>"$state/memory.err" &
+    timeout --foreground -k 5 1800 "$build/bin/memory_peer" --sample "$1" >"$state/memory.out" 2>"$state/memory.err" &
     pids+=($!)
     memory_tid=
     for _ in $(seq 100); do

@@ -5,19 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "child_process.h"
+#include "files.h"
 
 namespace {
 const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
 const double kScriptLimit = 20;  // seconds for pvmd.sh to start or stop it
-
-std::string FirstLine(const std::string& path) {
-    std::string line;
-    std::getline(std::ifstream(path), line);
-    return line;
-}
 }  // namespace
 
 OwnDaemon::OwnDaemon() {

@@ -6,9 +6,10 @@
 #include <string>
 
 // A PVM daemon of a test's own (tests/fixtures/pvmd.sh), so that the test
-// may kill it. It is stopped when the object goes and, should the test
-// process end first however it ends (killed at its time limit, say), within
-// a second or so of that.
+// may kill it. It is stopped and its folders removed when the object goes
+// and, should the test process end first however it ends (killed at its time
+// limit, say), within a second or so of that, whether or not the daemon
+// died before.
 class OwnDaemon {
 public:
     OwnDaemon();
@@ -19,6 +20,7 @@ public:
     bool Started() const { return started_; }
     pid_t Pid() const;
     std::string PvmTmp() const;  // where its tasks find it
+    const std::string& State() const { return state_; }  // its fixture state folder
     std::string Env() const { return "PVM_TMP=" + PvmTmp(); }
 
 private:

@@ -1,6 +1,6 @@
 // The tests' private PVM daemon as its fixture script runs it: whatever the
-// length of the state folder it is given, and with nothing left running by
-// a test process that is killed while it has a daemon of its own.
+// length of the state folder it is given, and with nothing left running or
+// on disk by a test process that is killed while it has a daemon of its own.
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <sys/types.h>
@@ -11,11 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
+#include "files.h"
+#include "holds_within.h"
 
 namespace fs = std::filesystem;
 
@@ -24,27 +25,9 @@ namespace {
 const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
 const double kLimit = 20;
 
-std::string FirstLine(const std::string& path) {
-    std::string line;
-    std::getline(std::ifstream(path), line);
-    return line;
-}
-
-// Whether process pid has ended: it is gone, or a zombie.
-bool Ended(pid_t pid) {
-    std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
-    size_t name_end = stat.rfind(") ");
-    return name_end == std::string::npos || stat[name_end + 2] == 'Z';
-}
-
 // Waits up to limit_s for the daemon to end and its folder to go.
 bool GoneWithin(pid_t daemon, const std::string& folder, double limit_s) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
-    while (!(Ended(daemon) && !fs::exists(folder))) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+    return HoldsWithin(limit_s, [&] { return ProcessEnded(daemon) && !fs::exists(folder); });
 }
 
 // pvmd aborts when its socket path does not fit in a Unix socket address:
@@ -59,7 +42,7 @@ TEST(PvmDaemon, StartsAndStopsWithALongStateFolder) {
     ASSERT_EQ(started.status, 0) << started.out << started.err;
     const std::string pvm_tmp = FirstLine(state + "/pvm_tmp");
     const pid_t daemon = std::atoi(FirstLine(state + "/pvmd.pid").c_str());
-    ASSERT_FALSE(Ended(daemon));
+    ASSERT_FALSE(ProcessEnded(daemon));
 
     setenv("PVM_TMP", pvm_tmp.c_str(), 1);  // this process is one of its tasks
     int tid = pvm_mytid();
@@ -74,20 +57,41 @@ TEST(PvmDaemon, StartsAndStopsWithALongStateFolder) {
 }
 
 // A test process killed while it has a daemon of its own (as its time limit
-// kills it) leaves no daemon behind.
-TEST(PvmDaemon, GoesWithAKilledTestProcess) {
+// kills it) leaves no daemon behind, and neither the daemon's folder nor its
+// state folder, also when the daemon died first (as the lost-daemon tests
+// kill it).
+class KilledHolder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledHolder, LeavesNoDaemonAndNoFolder) {
+    const bool daemon_dies_first = GetParam();
     ChildProcess holder({OWN_DAEMON_HOLDER});
     ASSERT_TRUE(holder.WaitForText("\n", kLimit)) << holder.Errors();
     int daemon = 0;
-    char pvm_tmp[256] = "";
-    ASSERT_EQ(std::sscanf(holder.Output().c_str(), "daemon %d %255s", &daemon, pvm_tmp), 2)
+    char pvm_tmp[256] = "", state[512] = "";
+    ASSERT_EQ(std::sscanf(holder.Output().c_str(), "daemon %d %255s %511s", &daemon, pvm_tmp, state), 3)
         << holder.Output();
-    ASSERT_FALSE(Ended(daemon));
+    ASSERT_FALSE(ProcessEnded(daemon));
     ASSERT_TRUE(fs::exists(pvm_tmp));
+    ASSERT_TRUE(fs::exists(state));
 
+    if (daemon_dies_first) {
+        ASSERT_EQ(kill(daemon, SIGKILL), 0);
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return ProcessEnded(daemon); }));
+        ASSERT_TRUE(fs::exists(pvm_tmp)) << "a killed daemon leaves its files";
+        // The test goes on for a while without its daemon, as a lost-daemon
+        // test does: long enough for a watcher that polls twice a second to
+        // see the daemon gone before its owner.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
     ASSERT_EQ(kill(holder.Pid(), SIGKILL), 0);
     EXPECT_EQ(holder.Wait(kLimit).status, 128 + SIGKILL);
     EXPECT_TRUE(GoneWithin(daemon, pvm_tmp, 10));
+    EXPECT_TRUE(GoneWithin(daemon, state, 10));
 }
+
+INSTANTIATE_TEST_SUITE_P(PvmDaemon, KilledHolder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AfterItsDaemon" : "WithItsDaemon";
+                         });
 
 }  // namespace

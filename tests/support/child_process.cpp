@@ -7,25 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "files.h"
+
 namespace {
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string TempPath(const char* what) {
-    char path[] = "/tmp/childXXXXXX";
-    int fd = mkstemp(path);
+    std::string path = TempFolder() + "/childXXXXXX";
+    int fd = mkstemp(path.data());
     if (fd < 0) throw std::runtime_error(std::string("mkstemp for ") + what);
     close(fd);
     return path;

@@ -1,0 +1,103 @@
+// The test suite's runners from outside, on a suite reduced to the PVM
+// daemon and display fixtures and one test that holds a child in a process
+// group of its own (suite/CTestTestfile.cmake): CTest as a developer runs it
+// and scripts/suite.sh (what scripts/test.sh runs once it has built),
+// interrupted while the test runs. The test, its child and the fixtures'
+// servers must be stopped, and the daemon's folder and the test's temporary
+// folder removed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "files.h"
+#include "holds_within.h"
+#include "marked_group.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSuite = std::string(TEST_SOURCE_DIR) + "/../scripts/suite.sh";
+const double kStartLimit = 30;  // seconds for the fixtures and the test to start
+const double kEndLimit = 25;    // for the interrupted runner to end
+const double kLeftLimit = 10;   // and then for what it started to be gone
+
+struct Interruption {
+    const char* name;
+    bool through_suite_script;  // scripts/suite.sh, else CTest itself
+    int signal;
+    bool to_group;  // the runner's whole process group, else the script alone
+};
+
+// Names the case in test listings.
+void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
+
+class InterruptedSuite : public ::testing::TestWithParam<Interruption> {
+protected:
+    void SetUp() override {
+        fs::create_directories(FIXTURE_STATE_DIR);
+        build_ = std::string(FIXTURE_STATE_DIR) + "/suite.XXXXXX";
+        ASSERT_NE(mkdtemp(build_.data()), nullptr);
+        fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/CTestTestfile.cmake",
+                      build_ + "/CTestTestfile.cmake");
+    }
+    void TearDown() override {
+        runner_.reset();
+        if (!daemon_folder_.empty()) fs::remove_all(daemon_folder_);
+        fs::remove_all(build_);
+    }
+
+    std::string build_;
+    std::unique_ptr<MarkedGroup> runner_;
+    std::string daemon_folder_;
+};
+
+TEST_P(InterruptedSuite, StopsTheTestAndTheFixtures) {
+    const Interruption& how = GetParam();
+    std::vector<std::string> argv{"/usr/bin/ctest", "--test-dir", build_};
+    if (how.through_suite_script) argv = {kSuite, build_};
+    // Outside the suite's own fixtures' environment, as a developer runs it.
+    runner_ = std::make_unique<MarkedGroup>(
+        argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "PVM_TMP=", "DISPLAY="});
+    ChildProcess& runner = runner_->Script();
+    ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return fs::exists(build_ + "/running") || !runner.Running(); }) &&
+                fs::exists(build_ + "/running"))
+        << runner.Output() << runner.Errors();
+    daemon_folder_ = FirstLine(build_ + "/fixtures/pvm_tmp");
+    ASSERT_FALSE(daemon_folder_.empty());
+    ASSERT_TRUE(fs::exists(daemon_folder_));
+    ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return !FirstLine(build_ + "/running").empty(); }));
+    const std::string test_tmp = FirstLine(build_ + "/running");
+    ASSERT_TRUE(fs::exists(test_tmp)) << test_tmp;
+
+    if (how.to_group)
+        runner_->SignalGroup(how.signal);
+    else
+        kill(runner.Pid(), how.signal);
+    ChildProcess::Result ended = runner.Wait(kEndLimit);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.status, 128 + how.signal) << ended.out;
+
+    EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return runner_->Marked().empty(); })) << runner_->Marked();
+    EXPECT_FALSE(fs::exists(daemon_folder_)) << daemon_folder_;
+    EXPECT_FALSE(fs::exists(test_tmp)) << test_tmp;
+    for (const char* file : {"pvmd.pid", "pvm_tmp", "xvfb.pid", "display"})
+        EXPECT_FALSE(fs::exists(build_ + "/fixtures/" + file)) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Suite, InterruptedSuite,
+    ::testing::Values(Interruption{"ctest_group_int", false, SIGINT, true},
+                      Interruption{"ctest_group_term", false, SIGTERM, true},
+                      Interruption{"script_group_int", true, SIGINT, true},
+                      Interruption{"script_group_term", true, SIGTERM, true},
+                      Interruption{"script_alone_int", true, SIGINT, false},
+                      Interruption{"script_alone_term", true, SIGTERM, false}),
+    [](const ::testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+}  // namespace
