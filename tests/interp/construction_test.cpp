@@ -7,6 +7,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "files.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ TEST(Construction, FailingApplicationHookIsReportedAndBuildingGoesOn) {
 }
 
 TEST(Construction, MissingDaemonOrDisplayIsFatalAfterTheLibrarysMessage) {
-    char empty_dir[] = "/tmp/interp_nodaemon_XXXXXX";
-    ASSERT_NE(mkdtemp(empty_dir), nullptr);
+    std::string empty_dir = TempFolder() + "/interp_nodaemon_XXXXXX";
+    ASSERT_NE(mkdtemp(empty_dir.data()), nullptr);
     struct Case {
         std::string env;
         std::string library_message;  // written first, by PVM or Tk
@@ -67,5 +68,5 @@ TEST(Construction, MissingDaemonOrDisplayIsFatalAfterTheLibrarysMessage) {
         ASSERT_NE(assertion, std::string::npos) << r.err;
         EXPECT_LT(message, assertion) << r.err;
     }
-    rmdir(empty_dir);
+    rmdir(empty_dir.c_str());
 }

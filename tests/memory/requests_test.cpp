@@ -10,6 +10,7 @@
 #include "PvmChannel.h"
 #include "cerr_capture.h"
 #include "evaluation.h"
+#include "files.h"
 #include "history.h"
 #include "memory_peer_support.h"
 #include "pair_item.h"
@@ -167,17 +168,17 @@ TEST(Request, ALateReplyIsTakenAsTheNextRequestsReply) {
 }
 
 TEST(RequestDeathTest, FailedReceiveGivesTheChannelsLineAndTheRequestsLine) {
-    char dir[] = "/tmp/no_pvmd.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string dir = TempFolder() + "/no_pvmd.XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     EXPECT_EXIT(
         {
-            setenv("PVM_TMP", dir, 1);  // no daemon here: every PVM call fails
+            setenv("PVM_TMP", dir.c_str(), 1);  // no daemon here: every PVM call fails
             PvmChannel memory(262145);
             std::exit(memory.CheckInto("Zorvane", 1) == -1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
         "Error \\(-[0-9]+\\) in getting bufferinfo\nError checking in got tag -1\n");
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -4,20 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
-static std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+#include "files.h"
 
 MemoryPeer::MemoryPeer(const std::string& script, double timeout_s, const std::vector<std::string>& extra_env) {
-    char dir[] = "/tmp/memory_peer.XXXXXX";
-    if (!mkdtemp(dir)) return;
+    std::string dir = TempFolder() + "/memory_peer.XXXXXX";
+    if (!mkdtemp(dir.data())) return;
     dir_ = dir;
     std::ofstream(dir_ + "/script") << script;
     child_ = std::make_unique<ChildProcess>(
@@ -36,7 +30,7 @@ MemoryPeer::~MemoryPeer() {
 
 std::string MemoryPeer::Errors() const { return child_ ? child_->Errors() : ""; }
 
-std::string MemoryPeer::Log() const { return ReadFile(dir_ + "/log"); }
+std::string MemoryPeer::Log() const { return ReadWholeFile(dir_ + "/log"); }
 
 bool MemoryPeer::WaitForLog(const std::string& text, double timeout_s) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);

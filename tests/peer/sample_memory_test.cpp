@@ -7,6 +7,7 @@
 
 #include "PvmChannel.h"
 #include "child_process.h"
+#include "files.h"
 #include "memory_peer_support.h"
 #include "ovrin_def.h"
 #include "sample_memory.h"
@@ -146,9 +147,9 @@ TEST(SamplePeer, ServesEvolvingHistoriesThroughPvm) {
 }
 
 TEST(SamplePeer, RunsFromTheCommandLine) {
-    char dir[] = "/tmp/sample_peer.XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string log = std::string(dir) + "/log";
+    std::string dir = TempFolder() + "/sample_peer.XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir.data()));
+    std::string log = dir + "/log";
     {
         ChildProcess peer({MEMORY_PEER_BINARY, "--sample", log});
         ASSERT_TRUE(peer.WaitForText("\n", 10)) << peer.Errors();
@@ -157,7 +158,7 @@ TEST(SamplePeer, RunsFromTheCommandLine) {
         ServeThroughPvm(tid);
     }
     std::remove(log.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 TEST(SamplePeer, RefusesTooManyNamesAndKeepsServing) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "files.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +35,8 @@ const std::string kHelp =
 class ProgramDir : public ::testing::Environment {
 public:
     void SetUp() override {
-        char path[] = "/tmp/zorvane-cl-XXXXXX";
-        ASSERT_NE(mkdtemp(path), nullptr);
+        std::string path = TempFolder() + "/zorvane-cl-XXXXXX";
+        ASSERT_NE(mkdtemp(path.data()), nullptr);
         dir_ = path;
         fs::create_directory(dir_ / "Bin.Dir");
         fs::create_directory(dir_ / "no-pvm");

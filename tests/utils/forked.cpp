@@ -10,10 +10,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include "files.h"
+
 Forked RunForked(const std::function<void()>& body, double timeout_s) {
     Forked result;
-    char path[] = "/tmp/forked-stderr-XXXXXX";
-    int fd = mkstemp(path);
+    std::string path = TempFolder() + "/forked-stderr-XXXXXX";
+    int fd = mkstemp(path.data());
     if (fd < 0) return result;
     std::fflush(stderr);
     pid_t pid = fork();
@@ -40,6 +42,6 @@ Forked RunForked(const std::function<void()>& body, double timeout_s) {
     std::ostringstream text;
     text << in.rdbuf();
     result.err = text.str();
-    unlink(path);
+    unlink(path.c_str());
     return result;
 }
