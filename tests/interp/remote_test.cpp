@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "ovrin_def.h"
+#include "stderr_capture.h"
 #include "tclpvminterp.h"
 
 namespace {
@@ -164,9 +165,9 @@ TEST(RemoteReply, ReadsWhatTheReplyHolds) {
         SendBody(self.TaskId(), COMMAND_RESULT, c.reply);
         DirtyFreedMemory();
         int code = -1;
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         int result = self.SendCommand(self.TaskId(), "ignored", &code);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.Take();
         EXPECT_EQ(result, c.result) << c.label;
         EXPECT_EQ(code, c.code) << c.label;
         EXPECT_EQ(std::string(self.Result()), c.text) << c.label;

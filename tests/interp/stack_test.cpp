@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "grinterp.h"
 #include "ovrin_def.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ TEST(InterpreterStack, TwoPvmPartsShareOneInterpreter) {
 }
 
 TEST(InterpreterStack, LeavingPvmTwiceReportsNothing) {
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     { TwoPvmParts both; }
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.Take();
     EXPECT_EQ(errors, "");
     EXPECT_EQ(pvm_exit(), 0);  // still quiet and harmless after the object's two calls
 }

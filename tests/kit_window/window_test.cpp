@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 
+#include "stderr_capture.h"
 #include "window.h"
 #include "x_probe.h"
 
@@ -156,9 +157,9 @@ TEST(Color, NamesGiveTheirComponents) {
 }
 
 TEST(Color, UnknownNameIsBlackAndReported) {
-    ::testing::internal::CaptureStderr();
+    StderrCapture capture;
     color c("no such colour");
-    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string err = capture.Take();
     EXPECT_EQ(c, color("black"));
     EXPECT_EQ(err, "color: unknown colour name 'no such colour', using black\n");
 }

@@ -6,6 +6,7 @@
 
 #include "assigned_objects.h"
 #include "partial_solution.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -136,9 +137,9 @@ TEST(CheckAssignedObjects, PassesConsistentFlags) {
     assigned_objects a(3);
     a.assign(1);
     for (const assigned_objects* flags : {&a, new assigned_objects()}) {
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         check_assigned_objects(*flags);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "DEBUG: assigned objects checked ok\n");
+        EXPECT_EQ(capture.Take(), "DEBUG: assigned objects checked ok\n");
         if (flags != &a) delete flags;
     }
 }

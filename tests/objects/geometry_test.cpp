@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "object_def.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ TEST(DoIntersect, DecisionsAndCrossingPoints) {
 }
 
 TEST(DoIntersectDebug, SameDecisionsAndPoints) {
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     ExpectIntersections(do_intersect_debug);
-    testing::internal::GetCapturedStderr();
+    capture.Take();
 }
 
 struct TraceCase {
@@ -166,17 +167,17 @@ TEST(DoIntersectDebug, TraceLines) {
         std::string expected = header.str();
         for (const std::string& line : c.after_header) expected += line + "\n";
         point r;
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         do_intersect_debug(c.p, c.q, r);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+        EXPECT_EQ(capture.Take(), expected);
     }
 }
 
 TEST(DoIntersectDebug, HeaderOfAVerticalSegment) {
     point r;
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     do_intersect_debug(segment(point(0, 0), point(2, 2)), segment(point(1, 1), point(1, 3)), r);
-    const std::string trace = testing::internal::GetCapturedStderr();
+    const std::string trace = capture.Take();
     EXPECT_EQ(trace.substr(0, trace.find("DEBUG: second")),
               "DEBUG: comparing [(0,0)===(2,2)] and [(1,1)===(1,3)]\n"
               "DEBUG: line 1: y =  1 x + 0\n"

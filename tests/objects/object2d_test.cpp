@@ -5,6 +5,7 @@
 
 #include "geometry_test_util.h"
 #include "object_def.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ struct Read {
 
 Read ReadInto(object2d& o, const std::string& text) {
     std::istringstream in(text);
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     in >> o;
-    return {!in.fail(), testing::internal::GetCapturedStderr()};
+    return {!in.fail(), capture.Take()};
 }
 
 std::string Written(const object2d& o) {

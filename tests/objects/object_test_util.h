@@ -7,14 +7,15 @@
 #include <string>
 
 #include "object2d.h"
+#include "stderr_capture.h"
 
 // The object that text holds; the reader's trace is swallowed.
 inline object2d ObjectFrom(const std::string& text) {
     object2d o;
     std::istringstream in(text);
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     in >> o;
-    testing::internal::GetCapturedStderr();
+    capture.Take();
     EXPECT_FALSE(in.fail()) << text;
     return o;
 }

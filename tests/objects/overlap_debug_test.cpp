@@ -11,6 +11,7 @@
 
 #include "object_def.h"
 #include "object_test_util.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ Drawn DrawnTriangleOverlap(const triangle& a, const triangle& b, const std::stri
     w.init(-1, 7, -3);
     w.set_mode(xor_mode);
     Clicker clicker(buttons);
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     const double area = a.overlap_area_debug(b, w);
-    return {area, testing::internal::GetCapturedStderr()};
+    return {area, capture.Take()};
 }
 
 TEST(TriangleOverlapDebug, SameAreaAsThePlainOne) {
@@ -105,9 +106,9 @@ TEST(ObjectOverlapDebug, SameSumAsThePlainOne) {
     const object2d a = Square(-0.5, -0.5, 0.5);
     for (const object2d& b : {Square(-0.25, -0.5, 0.5), Square(0.3, 0.3, 0.2)}) {
         Clicker clicker("1");
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         const double area = a.overlap_area_debug(b);
-        const std::string trace = testing::internal::GetCapturedStderr();
+        const std::string trace = capture.Take();
         EXPECT_EQ(area, a.overlap_area(b)) << trace;
     }
 }

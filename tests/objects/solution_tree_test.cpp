@@ -9,6 +9,7 @@
 #include "object_test_util.h"
 #include "solution_objects.h"
 #include "solution_tree.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ struct ReadSet {
     bool failed;
     explicit ReadSet(const std::string& text) {
         std::istringstream in(text);
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         set.read_from_stream(in);
-        trace = testing::internal::GetCapturedStderr();
+        trace = capture.Take();
         failed = in.fail();
     }
 };
@@ -101,11 +102,11 @@ TEST(SolutionObjects, FileConstructor) {
         std::ofstream file(path);
         file << set_text("1", {{0, Square(1, 1, 1)}});
     }
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     solution_objects from_file(path.c_str());
     solution_objects missing((path + ".none").c_str());
     solution_objects unnamed(nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("DEBUG: done reading in object number 0"),
+    EXPECT_NE(capture.Take().find("DEBUG: done reading in object number 0"),
               std::string::npos);
     ASSERT_EQ(from_file.num_objects(), 1);
     EXPECT_EQ(text_of(from_file.object(0)), text_of(Square(1, 1, 1)));

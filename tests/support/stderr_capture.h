@@ -8,7 +8,9 @@
 #include <string>
 
 // Sends everything written to file descriptor 2 (Tcl's stderr channel
-// included) to a temporary file until Take() restores it.
+// included) to a temporary file until Take() restores it. The file is
+// unlinked at once, so a test killed meanwhile leaves nothing behind
+// (GoogleTest's own capture leaves its file in /tmp).
 class StderrCapture {
 public:
     StderrCapture() {
