@@ -1,13 +1,12 @@
 #include "memory_peer_support.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 #include <unistd.h>
 
 #include "files.h"
+#include "holds_within.h"
 
 MemoryPeer::MemoryPeer(const std::string& script, double timeout_s, const std::vector<std::string>& extra_env) {
     std::string dir = TempFolder() + "/memory_peer.XXXXXX";
@@ -33,10 +32,5 @@ std::string MemoryPeer::Errors() const { return child_ ? child_->Errors() : ""; 
 std::string MemoryPeer::Log() const { return ReadWholeFile(dir_ + "/log"); }
 
 bool MemoryPeer::WaitForLog(const std::string& text, double timeout_s) const {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
-    while (Log().find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return HoldsWithin(timeout_s, [&] { return Log().find(text) != std::string::npos; });
 }

@@ -3,10 +3,8 @@
 #include <pvm3.h>
 #include <tcl.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
 #include "ovrin_def.h"
 
@@ -68,13 +66,7 @@ bool Program::Remote(const std::string& cmd, std::string* result) {
 bool Program::WaitForPolls(int n) {
     std::string requests;
     for (int k = 0; k < n; k++) requests += "31 " + std::to_string(tid_) + " s:cost area\n";
-    bool served = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kLimit));
-    while (!served && std::chrono::steady_clock::now() < deadline) {
-        std::string log = memory_->Log();
-        served = log.find(requests) != std::string::npos;
-        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    bool served = memory_->WaitForLog(requests, kLimit);
     EXPECT_TRUE(served) << "fewer than " << n << " polls:\n" << memory_->Log();
     return served;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "files.h"
+#include "holds_within.h"
 
 namespace {
 
@@ -119,12 +120,7 @@ ChildProcess::Result ChildProcess::Wait(double timeout_s) {
 }
 
 bool ChildProcess::WaitForText(const std::string& text, double timeout_s, bool from_stderr) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
-    do {
-        if ((from_stderr ? Errors() : Output()).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    return HoldsWithin(timeout_s, [&] { return (from_stderr ? Errors() : Output()).find(text) != std::string::npos; });
 }
 
 ChildProcess::Result RunProcess(const std::vector<std::string>& argv, const std::string& input, double timeout_s,
