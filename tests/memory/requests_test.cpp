@@ -1,5 +1,7 @@
 // Every memory request against the scripted peer: what it sends, and its
 // result and diagnostics for each reply tag, unexpected ones included.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -152,6 +154,41 @@ TEST_P(Requests, ResultAndDiagnostics) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, Requests, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+
+// Every request to a memory that ends on receiving it: PVM soon says the
+// task has gone, and the request fails as with a wrong answer (tag -1),
+// after one line that names the task.
+const RequestCase ENDING_CASES[] = {
+    {"CheckIn", "14 exit", CheckIn, "", "-1", "Error checking in got tag -1\n"},
+    {"CheckOut", "16 exit", CheckOut, "", "0", "Error checking out got tag -1\n"},
+    {"Search", "11 exit", Search, "", "0 [9 ]", "Error getting solution_list checking out got tag -1\n"},
+    {"Insert", "2 exit", Insert, "", "-1", "Error inserting solution got tag -1\n"},
+    {"Request", "1 exit", Request, "", "-1 5 2.500000", "Error: Got message tag -1 instead of 4\n"},
+    {"SetEvaluation", "8 exit", SetEval, "", "0", ""},
+    {"Evaluation", "6 exit", Eval, "", "null", "Error: Got message tag -1 instead of 7\n"},
+    {"History", "31 exit", History, "", "null", "Error: Got message tag -1 instead of 32\n"},
+    {"Destroy", "18 exit", Destroy, "", "0", "Error: Got message tag -1 instead of 19\n"},
+};
+
+class RequestsToAnEndingMemory : public Requests {};
+
+TEST_P(RequestsToAnEndingMemory, FailWithTheTaskNamed) {
+    const RequestCase& c = GetParam();
+    MemoryPeer peer(std::string(c.script) + "\n");
+    ASSERT_GT(peer.Tid(), 0) << peer.Errors();
+    PvmChannel memory(peer.Tid());
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", peer.Tid());
+    const std::string named = "Cannot reach task " + std::to_string(peer.Tid()) + " (t" + hex + "): no such task\n";
+    CerrCapture err;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.call(memory), c.result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(err.Text(), named + c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, RequestsToAnEndingMemory, ::testing::ValuesIn(ENDING_CASES),
                          [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
 
 TEST(Request, ALateReplyIsTakenAsTheNextRequestsReply) {

@@ -33,6 +33,16 @@ void Program::StartOn(const std::string& memory_tid, const std::vector<std::stri
     monitor_ = std::make_unique<ChildProcess>(argv, env);
 }
 
+void Program::StartToldOfOvrin(const std::string& ovrin_tid, const std::vector<std::string>& options) {
+    memory_ = std::make_unique<MemoryPeer>("* sample\n");
+    ASSERT_GT(memory_->Tid(), 0) << memory_->Errors();
+    std::vector<std::string> argv = {ZORVANE_BINARY, std::to_string(memory_->Tid()), "-ovrin", "Home", ovrin_tid};
+    argv.insert(argv.end(), options.begin(), options.end());
+    monitor_ = std::make_unique<ChildProcess>(argv);
+    ASSERT_TRUE(memory_->WaitForLog("14 ", kLimit)) << monitor_->Errors();
+    ASSERT_EQ(std::sscanf(memory_->Log().c_str(), "14 %d", &tid_), 1) << memory_->Log();
+}
+
 void Program::LearnTaskId() {
     ASSERT_TRUE(ovrin_->WaitForLog(" s:Home s:", kLimit)) << monitor_->Errors();
     ASSERT_EQ(std::sscanf(ovrin_->Log().c_str(), "14 %d", &tid_), 1) << ovrin_->Log();

@@ -32,6 +32,10 @@ protected:
     // Starts the monitor on memory_tid as given, with no memory of its own.
     void StartOn(const std::string& memory_tid, const std::vector<std::string>& options,
                  const std::vector<std::string>& env = {});
+    // Starts the monitor on the sample memory, told of the Ovrin task
+    // ovrin_tid as given, with no listener: its task id is learnt from its
+    // check-in to the memory.
+    void StartToldOfOvrin(const std::string& ovrin_tid, const std::vector<std::string>& options);
     void LearnTaskId();
     std::string Listened(int tag) const;
 

@@ -8,13 +8,16 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "ovrin_def.h"
 #include "program_fixture.h"
 
 namespace {
@@ -51,10 +54,11 @@ protected:
         daemon_.reset();
     }
 
+    void StartWith(const std::string& memory_script) { Start({"-evals", kNames}, memory_script, {daemon_->Env()}); }
     // The monitor on the sample memory (which leaves PVM on kMemoryLeaves),
     // polled a few times at agent_pause 0 and then at the given pause.
     void StartPolling(const std::string& pause) {
-        Start({"-evals", kNames}, std::to_string(kMemoryLeaves) + " exit\n* sample\n", {daemon_->Env()});
+        StartWith(std::to_string(kMemoryLeaves) + " exit\n* sample\n");
         LearnTaskId();
         ASSERT_TRUE(WaitForPolls(3));
         std::string result;
@@ -85,8 +89,124 @@ protected:
         EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
     }
 
+    // Sends the monitor a bare message with tag.
+    void Tell(int tag) {
+        Client();
+        pvm_initsend(PvmDataDefault);
+        ASSERT_EQ(pvm_send(tid_, tag), 0);
+    }
+
     std::unique_ptr<OwnDaemon> daemon_;
 };
+
+// The memory's task id as the monitor's lines name it.
+std::string TaskText(int tid) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", tid);
+    return std::to_string(tid) + " (t" + hex + ")";
+}
+
+std::string NoSuchTask(int tid) { return "Cannot reach task " + TaskText(tid) + ": no such task\n"; }
+
+// A memory that ends while it holds the check-in: the check-in fails as a
+// refused one does, within a few seconds, instead of waiting for good.
+struct CheckInEnd {
+    const char* name;
+    const char* script;
+    bool killed;  // else it ends on receiving the check-in
+};
+
+// Names the case in test listings.
+void PrintTo(const CheckInEnd& c, std::ostream* out) { *out << c.name; }
+
+class MemoryEndingAtTheCheckIn : public LostPeer, public ::testing::WithParamInterface<CheckInEnd> {};
+
+TEST_P(MemoryEndingAtTheCheckIn, FailsTheCheckIn) {
+    StartWith(GetParam().script);
+    ASSERT_TRUE(memory_->WaitForLog("14 ", kLimit)) << monitor_->Errors();
+    if (GetParam().killed) KillMemory();
+    ChildProcess::Result r = End(5);
+    EXPECT_EQ(r.status, 128 + SIGABRT);
+    EXPECT_NE(r.err.find(NoSuchTask(memory_->Tid()) +
+                         "Error checking in got tag -1\nError checking in Agent \"Zorvane\"\n"
+                         "Assertion failed: read_id != ERROR_AGENT_ID"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ovrin_->Log(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedOrKilled, MemoryEndingAtTheCheckIn,
+                         ::testing::Values(CheckInEnd{"ends_on_receiving_it", "14 read s,i exit\n", false},
+                                           CheckInEnd{"killed_holding_it", "14 silent\n", true}),
+                         [](const ::testing::TestParamInfo<CheckInEnd>& info) { return info.param.name; });
+
+// A memory killed under the running monitor, whatever the monitor was
+// doing: at its next poll the monitor says once that the memory has ended
+// and polls no more; it stays idle, serves commands, keeps its windows with
+// their last values and ends through exit as before.
+class MemoryKilledUnderTheMonitor : public LostPeer {
+protected:
+    // The polls the memory answered: each adds 10 to its inserted solutions.
+    int AnsweredPolls() { return static_cast<int>(Count(memory_->Log(), "\n31 ")); }
+
+    void ExpectPollingStopped(int inserted_min, int inserted_max) {
+        const std::string ended = "The memory task " + TaskText(memory_->Tid()) + " has ended: no more polls\n";
+        ASSERT_TRUE(monitor_->WaitForText(ended, 5, true)) << monitor_->Errors();
+        ExpectAnswered(2);
+        std::string shown;
+        ASSERT_TRUE(Remote("list [winfo ismapped .statistics] [.statistics.f.v.2 get]", &shown));
+        const std::vector<std::string> words = Words(shown);
+        ASSERT_EQ(words.size(), 2u) << shown;
+        EXPECT_EQ(words[0], "1");
+        const int inserted = std::atoi(words[1].c_str());
+        EXPECT_GE(inserted, inserted_min) << shown;
+        EXPECT_LE(inserted, inserted_max) << shown;
+
+        const std::string lines = monitor_->Errors();
+        EXPECT_LT(CoreShare(), 0.2);
+        EXPECT_EQ(monitor_->Errors(), lines);  // nothing more is said
+        EXPECT_EQ(Count(lines, NoSuchTask(memory_->Tid())), 1u) << lines;
+        EXPECT_EQ(Count(lines, ended), 1u) << lines;
+
+        monitor_->Write("exit\n");
+        ChildProcess::Result r = End(5);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(ovrin_->WaitForLog(Listened(16), 5)) << ovrin_->Log();
+    }
+};
+
+// The memory answers three polls and keeps the fourth: the wait holds while
+// it lives, and ends once it is killed.
+TEST_F(MemoryKilledUnderTheMonitor, WhileAPollWaitsForItsAnswer) {
+    StartWith("14 sample\n31 sample\n31 sample\n31 sample\n31 read s silent\n");
+    LearnTaskId();
+    ASSERT_TRUE(WaitForPolls(4));
+    Pause(1.5);
+    EXPECT_EQ(Count(monitor_->Errors(), "Cannot reach"), 0u) << monitor_->Errors();
+    KillMemory();
+    ExpectPollingStopped(30, 30);
+}
+
+TEST_F(MemoryKilledUnderTheMonitor, InThePauseBetweenPolls) {
+    StartPolling("0.5");
+    KillMemory();
+    const int answered = AnsweredPolls();
+    ExpectPollingStopped(10 * (answered - 1), 10 * answered);
+}
+
+// Paused by a message, the monitor waits for its resume whatever happens to
+// the memory meanwhile; its first poll after the resume finds the end.
+TEST_F(MemoryKilledUnderTheMonitor, WhilePausedByAMessage) {
+    StartPolling("0.5");
+    Tell(PAUSE_AGENT);
+    Pause(1);  // the monitor takes the pause within its half second
+    const int answered = AnsweredPolls();
+    KillMemory();
+    Pause(1.5);
+    EXPECT_EQ(Count(monitor_->Errors(), "Cannot reach"), 0u) << monitor_->Errors();
+    Tell(RESUME_AGENT);
+    ExpectPollingStopped(10 * answered, 10 * answered);
+}
 
 // The daemon alone, killed under the polling monitor: the monitor says so
 // once and ends, instead of spinning on the dead daemon's socket.
@@ -110,20 +230,19 @@ TEST_F(LostPeer, MemoryDyingInThePauseLeavesTheMonitorServing) {
 
 // A memory that leaves PVM cleanly, seen by the monitor in its pause or
 // while it waits for the memory's answer to its next poll: no spin,
-// commands are answered while it pauses, and the daemon's loss after it
-// still ends the monitor.
+// commands are answered, and the daemon's loss after it still ends the
+// monitor.
 class MemoryLeaving : public LostPeer, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MemoryLeaving, LeavesTheMonitorIdle) {
-    const std::string pause = GetParam();
-    StartPolling(pause);
+    StartPolling(GetParam());
     Client();
     pvm_initsend(PvmDataDefault);
     ASSERT_EQ(pvm_send(memory_->Tid(), kMemoryLeaves), 0);
     ASSERT_TRUE(memory_->WaitForLog(std::to_string(kMemoryLeaves) + " ", kLimit));
     Pause(0.5);  // the memory's process ends
     EXPECT_LT(CoreShare(), 0.2);
-    if (pause == "1000") ExpectAnswered(5);
+    ExpectAnswered(5);
     KillDaemon();
     ExpectLostDaemonEnd();
 }

@@ -210,6 +210,25 @@ TEST_F(Program, RefusedCheckInStopsTheProcess) {
     }
 }
 
+// An Ovrin task that PVM says does not exist is named in one line and never
+// told; the Ovrin is optional, so the monitor polls on and exits as usual.
+TEST_F(Program, MissingOvrinTaskIsNamedAndTheMonitorGoesOn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"99999", "Cannot reach the Ovrin's task 99999 (t1869f): no such task\n"},
+        {"0", "Cannot reach the Ovrin's task 0 (t0): not a task id\n"}};
+    for (const auto& [id, line] : cases) {
+        SCOPED_TRACE(id);
+        StartToldOfOvrin(id, {"-evals", kNames});
+        ASSERT_TRUE(monitor_->WaitForText(line, kLimit, true)) << monitor_->Errors();
+        ASSERT_TRUE(WaitForPolls(3));
+        monitor_->Write("exit\n");
+        ChildProcess::Result r = End();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(Count(r.err, line), 1u) << r.err;
+        EXPECT_EQ(Count(r.err, "pvm_send"), 0u) << r.err;
+    }
+}
+
 // A check-in that cannot reach its memory fails at once, as a refused one
 // does: the task id 0, a hexadecimal id (read as 0) and a memory that has
 // ended. The Ovrin hears nothing.

@@ -38,7 +38,9 @@ public:
     const char* OvrinName() const { return ovrin_name; }
 
     // Tells the Ovrin's own task (when ovrin has a task id) that the agent
-    // joins or leaves; no answer is awaited. Both return 1.
+    // joins or leaves; no answer is awaited. Both return 1. A task that PVM
+    // says does not exist at the check-in is named in one line and never
+    // told.
     int CheckInToOvrin(char* ovrin_name, PvmChannel& ovrin);
     int CheckOutOfOvrin();
 

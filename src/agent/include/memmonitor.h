@@ -19,15 +19,21 @@ public:
                SchedulerFunction scheduler, char* evals, PvmChannel& memory_in);
     ~MemMonitor() override;  // checks out of the memory
 
-    int Execute() override;     // 1 when a history was received and shown
-    double Schedule() override; // the scheduler's delay, 0.0 without one
+    // 1 when a history was received and shown. A request that fails because
+    // the memory task has ended says so once and ends the polling.
+    int Execute() override;
+    // The scheduler's delay, 0.0 without one; minus infinity (no further
+    // step) once the memory has ended.
+    double Schedule() override;
     Evaluation* RequestEvaluation(int solution_id, char* names) override;
 
     char* GetEvals() { return evals; }
 
 private:
+    void NoteEndedMemory();
+
     PvmChannel read_tid;
-    int read_id;
+    int read_id;  // ERROR_AGENT_ID once the memory has ended
     char* evals;
     SchedulerFunction scheduler;
     MonitorFunction monitor;

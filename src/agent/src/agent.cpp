@@ -55,8 +55,10 @@ int Agent::CheckOutOfMemory(Channel& memory, int type) {
     return 0;
 }
 
+// A task that PVM says does not exist could not be told either time: the
+// line says so and the agent goes on without its Ovrin.
 int Agent::CheckInToOvrin(char* ovrin_name, PvmChannel& ovrin) {
-    if (ovrin.TaskId() != -1) {
+    if (ovrin.TaskId() != -1 && CheckPeerExists(ovrin, "the Ovrin's task") == 0) {
         ovrin.SendMessage(ADD_AGENT, ovrin_name, name);
         ovrin_tid.SetTaskId(ovrin.TaskId());
     }

@@ -1,6 +1,9 @@
 #include "memmonitor.h"
 
+#include <pvm3.h>
+
 #include <iostream>
+#include <limits>
 
 #include "fatal_assert.h"
 #include "history.h"
@@ -32,6 +35,7 @@ int MemMonitor::Execute() {
     MHistory* history = RequestMemoryHistory(read_tid, evals);
     if (!history) {
         std::cerr << "RequestMemoryHistory returned NULL" << std::endl;
+        NoteEndedMemory();
         return 0;
     }
     int shown = monitor(*this, *history);
@@ -41,7 +45,21 @@ int MemMonitor::Execute() {
     return 0;
 }
 
-double MemMonitor::Schedule() { return ScheduleAgent(scheduler); }
+// After a failed request only, so that a poll the memory answers costs no
+// inquiry: once PVM says the memory task has ended, no reply can come, and
+// the agent is checked into no memory any more.
+void MemMonitor::NoteEndedMemory() {
+    if (read_id == ERROR_AGENT_ID || MissingTaskCode(read_tid.TaskId()) != PvmNoTask) return;
+    read_id = ERROR_AGENT_ID;
+    std::cerr << "The memory task " << TaskIdText(read_tid.TaskId()) << " has ended: no more polls"
+              << std::endl;
+}
+
+// A delay below zero stops the driver's cycle of steps.
+double MemMonitor::Schedule() {
+    if (read_id == ERROR_AGENT_ID) return -std::numeric_limits<double>::infinity();
+    return ScheduleAgent(scheduler);
+}
 
 Evaluation* MemMonitor::RequestEvaluation(int solution_id, char* names) {
     return Agent::RequestEvaluation(read_tid, solution_id, names);

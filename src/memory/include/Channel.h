@@ -53,7 +53,9 @@ public:
 
     // Requests to a memory task. Each sends one message and takes the next
     // message from the peer as its reply, whatever its tag; there is no
-    // time-out. Diagnostics go to the standard error stream.
+    // time-out, but a peer that PVM says has ended fails the request as a
+    // wrong answer does (GetResponse returns -1). Diagnostics go to the
+    // standard error stream.
     int CheckInto(const char* name, int type);      // agent id, or ERROR_AGENT_ID
     int CheckOutOf(const char* name, int type);     // 1, or 0
     // 1 with the ids appended to ids; the memory's error code; 0 otherwise.

@@ -3,6 +3,8 @@
 
 #include "Channel.h"
 
+#include <string>
+
 // A Channel to one PVM task, in PVM's default (machine-independent)
 // encoding. A string travels as an int (its length plus one, 0 for a null
 // string) followed, unless null, by the string packed as a PVM string.
@@ -29,7 +31,10 @@ public:
     int ReadFloatVector(float* values, int count, int stride) override;
     int ReadDoubleVector(double* values, int count, int stride) override;
     int ReadString(char*& text) override;
-    int GetResponse(int tag) override;  // -1 also accepts a message from any task when task_id is -1
+    // -1 also accepts a message from any task when task_id is -1. While it
+    // waits it notices when PVM reports that the peer no longer exists:
+    // then it writes one line naming the task id and why and returns -1.
+    int GetResponse(int tag) override;
     int InitSend() override;            // always 1
     int DoSend(int tag) override;       // always 1
 
@@ -57,11 +62,18 @@ protected:
 // the bytes of the message received.
 int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES);
 
-// Before a request that waits for its reply: 0 unless PVM says that the
-// channel's peer is no task (an id that names none, or a task that has
-// ended), when it writes one line naming the task id and why and returns
-// PVM's negative code, since no reply would ever come. A channel other than
-// PvmChannel has nothing to ask: 0.
-int CheckPeerExists(Channel& channel);
+// A task id in decimal and as PVM writes it: "262145 (t40001)".
+std::string TaskIdText(int tid);
+
+// PVM's negative code when tid is no task (an id that names none, or a task
+// that has ended), else 0; it writes nothing of its own (libpvm may).
+int MissingTaskCode(int tid);
+
+// Before a message to the channel's peer: 0 unless PVM says that the peer
+// is no task (an id that names none, or a task that has ended), when it
+// writes one line, "Cannot reach " and peer, the task id and why, and
+// returns PVM's negative code, since no reply would ever come. A channel
+// other than PvmChannel has nothing to ask: 0.
+int CheckPeerExists(Channel& channel, const char* peer = "task");
 
 #endif

@@ -2,10 +2,14 @@
 
 #include "wire_string.h"
 
+#include <sys/time.h>
+
 #include <cstring>
 #include <ios>
 #include <iostream>
 #include <pvm3.h>
+#include <sstream>
+#include <string>
 
 // PVM's pack calls take non-const pointers but only read through them.
 template <class T>
@@ -64,8 +68,42 @@ int PvmChannel::ReadString(char*& text) {
         [](char* bytes, int n) { return pvm_upkbyte(bytes, n, 1); });
 }
 
+static void ReportMissingTask(const char* peer, int tid, int code) {
+    std::cerr << "Cannot reach " << peer << " " << TaskIdText(tid) << ": "
+              << (code == PvmNoTask ? "no such task" : "not a task id") << std::endl;
+}
+
+// How long a wait for the peer's message lasts before PVM is asked whether
+// the peer still exists. A message is taken the moment it arrives; a peer
+// that has ended is seen within this time, and one that lives and keeps
+// silent costs one inquiry to the daemon per interval.
+static const timeval kPeerCheckInterval = {1, 0};
+
+// Receives the message from task tid with tag (-1: any) as pvm_recv does,
+// unless PVM says meanwhile that tid is no task and nothing of it waits:
+// then 0, with PVM's code in missing. A tid of -1 (any sender) names no
+// task to ask about.
+static int ReceiveWhileTaskExists(int tid, int tag, int& missing) {
+    missing = 0;
+    for (;;) {
+        timeval wait = kPeerCheckInterval;
+        int buffer = pvm_trecv(tid, tag, &wait);
+        if (buffer != 0) return buffer;  // the message, or PVM's failure
+        if (tid == -1 || !(missing = MissingTaskCode(tid))) continue;
+        // A last message may have come in before the task ended.
+        buffer = pvm_nrecv(tid, tag);
+        if (buffer != 0) missing = 0;
+        return buffer;
+    }
+}
+
 int PvmChannel::GetResponse(int tag) {
-    int buffer = pvm_recv(task_id, tag);
+    int missing = 0;
+    int buffer = ReceiveWhileTaskExists(task_id, tag, missing);
+    if (missing) {
+        ReportMissingTask("task", task_id, missing);
+        return -1;
+    }
     int bytes = 0, received_tag = 0, sender = 0;
     int result = pvm_bufinfo(buffer, &bytes, &received_tag, &sender);
     if (result < 0) {
@@ -103,14 +141,22 @@ int CheckWireCount(Channel& channel, int count, int item_bytes) {
     return bytes >= 0 && static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
 }
 
-int CheckPeerExists(Channel& channel) {
+std::string TaskIdText(int tid) {
+    std::ostringstream text;
+    text << tid << " (t" << std::hex << tid << ")";
+    return text.str();
+}
+
+int MissingTaskCode(int tid) {
+    int status = pvm_pstat(tid);
+    // Any other failure of the inquiry (no daemon, say) is not the task's.
+    return status == PvmNoTask || status == PvmBadParam ? status : 0;
+}
+
+int CheckPeerExists(Channel& channel, const char* peer) {
     auto* pvm = dynamic_cast<PvmChannel*>(&channel);
     if (!pvm) return 0;
-    int tid = pvm->TaskId();
-    int status = pvm_pstat(tid);
-    // Any other failure of the inquiry is left to the request.
-    if (status != PvmNoTask && status != PvmBadParam) return 0;
-    std::cerr << "Cannot reach task " << tid << " (t" << std::hex << tid << std::dec
-              << "): " << (status == PvmNoTask ? "no such task" : "not a task id") << std::endl;
-    return status;
+    int code = MissingTaskCode(pvm->TaskId());
+    if (code) ReportMissingTask(peer, pvm->TaskId(), code);
+    return code;
 }
