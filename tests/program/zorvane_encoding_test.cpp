@@ -5,6 +5,8 @@
 #include <pvm3.h>
 #include <sys/time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,43 @@ TEST_F(Encoding, CharactersPastU_FFFFWorkEveryWay) {
     ChildProcess::Result r = End();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "creating window .statistics\n");
+}
+
+// A result of millions of NULs (each C0 80 on the wire) comes back as fast
+// as plain text of the same size: the conversion takes one pass, and the
+// monitor is not held for seconds. The best of a few tries of each is
+// compared, with room to spare for a busy machine.
+TEST_F(Encoding, NulsComeBackAsFastAsOtherText) {
+    Start({"-evals", kNames});
+    LearnTaskId();
+    const int count = 2000000;
+    struct Case {
+        std::string script;
+        std::string answer;
+        double best_s;
+    };
+    Case cases[] = {
+        {"string repeat \\0 " + std::to_string(count), "", 1e9},
+        {"string repeat ab " + std::to_string(count), "", 1e9},
+    };
+    for (int k = 0; k < count; k++) {
+        cases[0].answer += "\xC0\x80";
+        cases[1].answer += "ab";
+    }
+    for (int round = 0; round < 3; round++) {
+        for (Case& c : cases) {
+            auto start = std::chrono::steady_clock::now();
+            std::string answer = RawAnswer(c.script);
+            std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            ASSERT_TRUE(answer == c.answer) << c.script << ": " << answer.size() << " bytes";
+            c.best_s = std::min(c.best_s, took.count());
+        }
+    }
+    EXPECT_LT(cases[0].best_s, 4 * cases[1].best_s + 1) << "NULs " << cases[0].best_s << " s, text "
+                                                         << cases[1].best_s << " s";
+
+    monitor_->Write("exit\n");
+    EXPECT_EQ(End().status, 0);
 }
 
 // The line about a failed -cmd carries its result in the locale's encoding.
