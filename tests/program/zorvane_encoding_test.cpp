@@ -126,13 +126,9 @@ TEST_F(Encoding, NulsComeBackAsFastAsOtherText) {
         double best_s;
     };
     Case cases[] = {
-        {"string repeat \\0 " + std::to_string(count), "", 1e9},
-        {"string repeat ab " + std::to_string(count), "", 1e9},
+        {"string repeat \\0 " + std::to_string(count), Times("\xC0\x80", count), 1e9},
+        {"string repeat ab " + std::to_string(count), Times("ab", count), 1e9},
     };
-    for (int k = 0; k < count; k++) {
-        cases[0].answer += "\xC0\x80";
-        cases[1].answer += "ab";
-    }
     for (int round = 0; round < 3; round++) {
         for (Case& c : cases) {
             auto start = std::chrono::steady_clock::now();
