@@ -5,6 +5,8 @@
 #include <pvm3.h>
 #include <sys/time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +74,75 @@ TEST_F(Encoding, CharactersPastU_FFFFWorkEveryWay) {
     ChildProcess::Result r = End();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "creating window .statistics\n");
+}
+
+std::string Times(const std::string& text, int count) {
+    std::string repeated;
+    for (int k = 0; k < count; k++) repeated += text;
+    return repeated;
+}
+
+// The prompt is the first 20 characters of "name: ", each whole, in the
+// locale's encoding: a character beyond U+FFFF counts as one and is shown
+// whole or not at all.
+TEST_F(Encoding, PromptIsCutBetweenWholeCharacters) {
+    const std::string digits = "1234567890123456789";
+    const std::string e_acute = "\xC3\xA9", euro = "\xE2\x82\xAC";  // two and three bytes
+    struct Case {
+        std::string name;
+        std::string prompt;
+    };
+    const Case cases[] = {
+        {digits + kSmiley, digits + kSmiley},  // the 20th character
+        {digits + "0" + kSmiley, digits + "0"},  // the 21st
+        {"x" + Times(kSmiley, 25), "x" + Times(kSmiley, 19)},
+        {kSmiley + e_acute + euro + digits.substr(0, 15), kSmiley + e_acute + euro + digits.substr(0, 15) + ": "},
+        {Times(e_acute, 20), Times(e_acute, 20)},
+        {Times(euro, 21), Times(euro, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({"-name", c.name, "-evals", kNames}, "* sample\n", {"LC_ALL=C.UTF-8"});
+        monitor_->Write("set x 5\n");
+        EXPECT_TRUE(monitor_->WaitForText(c.prompt + "5\n" + c.prompt, kLimit)) << monitor_->Output();
+        monitor_->Write("exit\n");
+        ChildProcess::Result r = End();
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.prompt + "5\n" + c.prompt);
+    }
+}
+
+// A result of millions of NULs (each C0 80 on the wire) comes back as fast
+// as plain text of the same size: the conversion takes one pass, and the
+// monitor is not held for seconds. The best of a few tries of each is
+// compared, with room to spare for a busy machine.
+TEST_F(Encoding, NulsComeBackAsFastAsOtherText) {
+    Start({"-evals", kNames});
+    LearnTaskId();
+    const int count = 2000000;
+    struct Case {
+        std::string script;
+        std::string answer;
+        double best_s;
+    };
+    Case cases[] = {
+        {"string repeat \\0 " + std::to_string(count), Times("\xC0\x80", count), 1e9},
+        {"string repeat ab " + std::to_string(count), Times("ab", count), 1e9},
+    };
+    for (int round = 0; round < 3; round++) {
+        for (Case& c : cases) {
+            auto start = std::chrono::steady_clock::now();
+            std::string answer = RawAnswer(c.script);
+            std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            ASSERT_TRUE(answer == c.answer) << c.script << ": " << answer.size() << " bytes";
+            c.best_s = std::min(c.best_s, took.count());
+        }
+    }
+    EXPECT_LT(cases[0].best_s, 4 * cases[1].best_s + 1) << "NULs " << cases[0].best_s << " s, text "
+                                                         << cases[1].best_s << " s";
+
+    monitor_->Write("exit\n");
+    EXPECT_EQ(End().status, 0);
 }
 
 // The line about a failed -cmd carries its result in the locale's encoding.

@@ -39,11 +39,17 @@ std::string SystemFromTcl(const char* text) { return OutOf(nullptr, text); }
 
 std::string TclFromUtf8(const char* text) { return Into(Utf8(), text); }
 
+// Tcl's UTF-8 writer makes each NUL a NUL byte. The text is copied once,
+// each NUL written as C0 80 on the way.
 std::string Utf8FromTcl(const char* text) {
     std::string utf8 = OutOf(Utf8(), text);
-    for (size_t at = utf8.find('\0'); at != std::string::npos; at = utf8.find('\0', at + 2))
-        utf8.replace(at, 1, "\xC0\x80");
-    return utf8;
+    size_t nul = utf8.find('\0');
+    if (nul == std::string::npos) return utf8;
+    std::string wire;
+    size_t from = 0;
+    for (; nul != std::string::npos; from = nul + 1, nul = utf8.find('\0', from))
+        wire.append(utf8, from, nul - from).append("\xC0\x80");
+    return wire.append(utf8, from, std::string::npos);
 }
 
 void ReportTclText(const std::string& before, const char* text) {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <string>
 
 #include "tcl_list.h"
@@ -47,12 +46,28 @@ void Prompt(Tcl_Interp* interp, int partial) {
     FlushOut();
 }
 
+// Where the first count characters of text in Tcl's form end. Tcl counts
+// 16-bit units, a character beyond U+FFFF as its two surrogate halves; here
+// such a pair is one character, so a cut never splits it.
+const char* AfterCharacters(const char* text, int count) {
+    const char* at = text;
+    for (int n = 0; n < count && *at; ++n) {
+        Tcl_UniChar unit = 0;
+        at += Tcl_UtfToUniChar(at, &unit);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            Tcl_UniChar low = 0;
+            int length = Tcl_UtfToUniChar(at, &low);
+            if (low >= 0xDC00 && low <= 0xDFFF) at += length;
+        }
+    }
+    return at;
+}
+
 // The primary prompt's script: puts the prompt's first characters, quoted as
 // one word whatever they are. The cut falls between characters, never inside
 // one.
 std::string PromptScript(const char* prompt) {
-    int shown = std::min(kPromptChars, Tcl_NumUtfChars(prompt, -1));
-    std::string head(prompt, Tcl_UtfAtIndex(prompt, shown) - prompt);
+    std::string head(prompt, AfterCharacters(prompt, kPromptChars));
     return TclList({"puts", "stdout", head, "nonewline"});
 }
 
