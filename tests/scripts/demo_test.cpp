@@ -32,8 +32,7 @@ const double kRunLimit = 60;     // for a whole run on the virtual display
 class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(FIXTURE_STATE_DIR);
-        state_ = std::string(FIXTURE_STATE_DIR) + "/demo.XXXXXX";
+        state_ = TempFolder() + "/demo.XXXXXX";
         ASSERT_NE(mkdtemp(state_.data()), nullptr);
     }
     void TearDown() override {

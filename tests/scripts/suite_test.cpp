@@ -40,8 +40,7 @@ void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
 class InterruptedSuite : public ::testing::TestWithParam<Interruption> {
 protected:
     void SetUp() override {
-        fs::create_directories(FIXTURE_STATE_DIR);
-        build_ = std::string(FIXTURE_STATE_DIR) + "/suite.XXXXXX";
+        build_ = TempFolder() + "/suite.XXXXXX";
         ASSERT_NE(mkdtemp(build_.data()), nullptr);
         fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/CTestTestfile.cmake",
                       build_ + "/CTestTestfile.cmake");
