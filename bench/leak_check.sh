@@ -44,8 +44,9 @@ timeout -k 5 1800 valgrind --leak-check=full --show-leak-kinds=definite,indirect
     "$build/bin/zorvane" "$tid" -evals "quality overlap" -cmd "set agent_pause 0" \
     <"$state/console" 3>&- >"$state/zorvane.out" 2>"$state/zorvane.err" &
 monitor=$!
-pids+=($monitor)
-tie "$monitor"
+job_started
+monitor_job=$job
+tie "$job"
 
 served() { local n; n=$(grep -c '^31 ' "$state/memory.log" 2>/dev/null); echo "${n:-0}"; }
 empty_graphs='foreach g [winfo children .] {if {[string match .graph* $g]} {foreach e [$g.g element names] {$g.g element configure $e -data {}}}}'
@@ -56,7 +57,7 @@ while [ "$(served)" -lt "$polls" ]; do
         echo "$empty_graphs" >&3
         emptied=$(( $(served) / 100 ))
     fi
-    if ! running "$monitor"; then
+    if ! job_runs "$monitor_job"; then
         echo "the monitor ended after $(served) polls:" >&2
         cat "$state/zorvane.err" >&2
         exit 1

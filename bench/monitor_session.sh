@@ -2,12 +2,12 @@
 # private PVM daemon and virtual display in $state, the sample memory, and
 # the stopping of all of it. The sourcing script sets root, build and
 # state; background processes it starts, each in a process group of its own
-# (timeout), go into pids, and tie ties each to the script. The daemon, the
+# (timeout), go into jobs_started (job_started), and tie ties each to the
+# script. The daemon, the
 # display and those processes go within a second or so of the script's
 # end, however it ends (tests/fixtures/stop.sh).
 fixtures="$root/tests/fixtures"
 . "$fixtures/stop.sh"
-pids=()
 
 # Ends the script unless every program named is built.
 require_built() {
@@ -30,11 +30,10 @@ start_session() {
     export DISPLAY
 }
 
-# Stops the processes in pids with their groups, then the daemon and the
-# display. A signal between a start and the record of its pid finds the
-# process in $!.
+# Stops the processes started with their groups, then the daemon and the
+# display.
 stop_session() {
-    stop_group 3 "${pids[@]}" ${!:-}
+    stop_jobs 3
     "$fixtures/pvmd.sh" stop "$state"
     "$fixtures/xvfb.sh" stop "$state"
     untie
@@ -44,8 +43,8 @@ stop_session() {
 # id it prints first.
 start_sample_memory() {
     timeout -k 5 1800 "$build/bin/memory_peer" --sample "$1" >"$state/memory.out" 2>"$state/memory.err" &
-    pids+=($!)
-    tie "$!"
+    job_started
+    tie "$job"
     memory_tid=
     for _ in $(seq 100); do
         memory_tid=$(sed -n 's/^tid \([0-9]*\)$/\1/p' "$state/memory.out")

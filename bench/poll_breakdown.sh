@@ -52,8 +52,8 @@ memory=$memory_tid
 mkfifo "$state/console"
 timeout -k 5 600 "$bin/zorvane" "$memory" -evals "cost area" -cmd "set agent_pause 0" \
     <"$state/console" >"$state/monitor.out" 2>&1 &
-pids+=($!)
-tie "$!"
+job_started
+tie "$job"
 exec 4>"$state/console"
 
 polls() { grep -c '^31 ' "$log" 2>/dev/null; }

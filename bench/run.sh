@@ -22,7 +22,7 @@ fi
 # with its process group, then the daemon and the display.
 started_xvfb=0
 cleanup() {
-    stop_group 3 ${bench:-${!:-}}  # before its pid is recorded, $! names it
+    stop_jobs 3
     "$pvmd" stop "$state"
     if [ "$started_xvfb" -eq 1 ]; then "$xvfb" stop "$state"; fi
     untie
@@ -42,5 +42,6 @@ export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP
 # The monitor has no console: its standard input is empty.
 timeout -k 5 900 "$binary" --benchmark_enable_random_interleaving=true "$@" </dev/null &
 bench=$!
-tie "$bench"
+job_started
+tie "$job"
 wait "$bench"

@@ -25,11 +25,10 @@ export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 
 # Each flag is set before its start, so that a server whose start is cut
 # short is stopped too; a stop finds nothing to do when nothing started.
-# A signal between a job's start and the record of its pid finds it in $!.
-started_pvmd=0 started_xvfb=0 jobs_started=()
+started_pvmd=0 started_xvfb=0
 cleanup() {
     set +e
-    stop_group 3 "${jobs_started[@]}" ${!:-}  # the probe, the sample memory, the monitor
+    stop_jobs 3  # the probe, the sample memory, the monitor
     if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; fi
     if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; fi
     untie
@@ -46,7 +45,7 @@ fi
 # The probe runs in the background, so that a signal is acted on at once.
 daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
 "$bin/pvmd_answers" "$daemon_file" &
-jobs_started+=("$!")
+job_started
 if wait "$!"; then
     echo "using the running PVM daemon"
 else
@@ -60,7 +59,7 @@ else
 fi
 
 "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
-jobs_started+=("$!")
+job_started
 for _ in $(seq 100); do grep -q '^tid ' "$state/memory.out" && break; sleep 0.1; done
 memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
 [ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
@@ -82,9 +81,10 @@ monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 # stays in this script's process group, a terminal's foreground group.
 if [ -n "${DISPLAY:-}" ]; then
     "${monitor[@]}" <&0 &
-    jobs_started+=("$!")
-    tie "$!"
-    wait "${jobs_started[-1]}"
+    monitor_pid=$!
+    job_started
+    tie "$job"
+    wait "$monitor_pid"
     exit
 fi
 
@@ -100,12 +100,13 @@ mkfifo "$state/console"
 exec 4<>"$state/console"
 "${monitor[@]}" <"$state/console" 4>&- >"$state/monitor.out" 2>&1 &
 monitor_pid=$!
-jobs_started+=("$monitor_pid")
-tie "$monitor_pid"
+job_started
+monitor_job=$job
+tie "$job"
 sleep 5 &
-jobs_started+=("$!")
+job_started
 wait "$!"
-if running "$monitor_pid"; then
+if job_runs "$monitor_job"; then
     shot=$state/screenshot.png
     xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage "png:$shot"
     echo exit >&4  # typed on the monitor's console

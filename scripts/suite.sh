@@ -5,7 +5,8 @@
 # CTest's output also goes to BUILD_DIR/ctest.log. CTest runs in a process
 # group of its own with the tests' wrappers (tests/fixtures/run.sh). When
 # the script ends, on an INT, TERM or HUP too, it stops that group (TERM,
-# repeated, which each wrapper passes on to its test; KILL 15 seconds on),
+# repeated, which each wrapper passes on to its test; KILL 30 seconds on,
+# well after the wrappers' own grace),
 # then the suite's daemon and display, then whatever else it started is
 # left (every process started here carries a mark of the script's in its
 # environment, whatever its process group or session): when the script has
@@ -18,26 +19,27 @@ fixtures=$root/tests/fixtures
 . "$fixtures/stop.sh"
 
 exec 3> >(tee "$build/ctest.log")
-tee_pid=$!
+start_of $!
+tee_job=$!:$start
 
 # The tee ends once every writer has: all that the suite started.
 finish() {
-    stop_group 15 "${ctest_pid:-$!}"
+    stop_jobs 30
     "$fixtures/pvmd.sh" stop "$build/fixtures"
     "$fixtures/xvfb.sh" stop "$build/fixtures"
     sweep 10
     untie
     exec 3>&-
-    for _ in $(seq 20); do running "$tee_pid" || break; sleep 0.1; done
-    stop_group 1 "$tee_pid"
+    for _ in $(seq 20); do job_runs "$tee_job" || break; sleep 0.1; done
+    stop_group 1 "$tee_job"
 }
 on_exit finish
 
 mark_children
-# A signal between CTest's start and the record of its pid finds it in $!.
 setsid ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >&3 2>&1 &
 ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
-tie "$ctest_pid" 15
+job_started
+tie "$job" 30
 wait "$ctest_pid"
 status=$?
 finish

@@ -5,9 +5,9 @@
 # then waits for the child.
 #   grouped_child.sh READY_FILE
 . "${0%/*}/../fixtures/stop.sh"
-# A signal between the child's start and the record of its pid finds it in $!.
-stop_child() { [ -z "$!" ] || stop_group 3 "$!"; }
+stop_child() { stop_jobs 3; }
 on_exit stop_child
 timeout 300 sleep 300 &
+job_started
 echo "$TMPDIR" >"$1"
 wait "$!"
