@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"display_starting_int", "xvfb.pid", SIGINT},
                       Moment{"display_starting_term", "xvfb.pid", SIGTERM},
                       Moment{"monitor_running_int", "monitor.out", SIGINT},
-                      Moment{"monitor_running_term", "monitor.out", SIGTERM}),
+                      Moment{"monitor_running_term", "monitor.out", SIGTERM},
+                      // A terminal closed: HUP to the group, as to INT and TERM.
+                      Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
+                      Moment{"monitor_running_hup", "monitor.out", SIGHUP}),
     [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
 
 // A daemon killed outright leaves its address file and socket: the demo says
