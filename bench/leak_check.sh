@@ -28,8 +28,7 @@ cleanup() {
     stop_session
     rm -f "$state/console"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM  # a time limit's signal still stops what was started
+on_exit cleanup  # a time limit's signal still stops what was started
 
 start_session
 start_sample_memory "$state/memory.log"
@@ -37,16 +36,17 @@ tid=$memory_tid
 
 # The monitor's console reads a pipe that stays open until "exit" is typed.
 # Opened for reading and writing, it is open at once, whether or not the
-# monitor lives to open it. The monitor stays in this script's process
-# group (--foreground), which a time limit's kill reaches.
+# monitor lives to open it.
 mkfifo "$state/console"
 exec 3<>"$state/console"
-timeout --foreground -k 5 1800 valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible \
+timeout -k 5 1800 valgrind --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --suppressions="$root/bench/leak.supp" --log-file="$state/valgrind.log" \
     "$build/bin/zorvane" "$tid" -evals "quality overlap" -cmd "set agent_pause 0" \
     <"$state/console" 3>&- >"$state/zorvane.out" 2>"$state/zorvane.err" &
 monitor=$!
-pids+=($monitor)
+job_started
+monitor_job=$job
+tie "$job"
 
 served() { local n; n=$(grep -c '^31 ' "$state/memory.log" 2>/dev/null); echo "${n:-0}"; }
 empty_graphs='foreach g [winfo children .] {if {[string match .graph* $g]} {foreach e [$g.g element names] {$g.g element configure $e -data {}}}}'
@@ -57,7 +57,7 @@ while [ "$(served)" -lt "$polls" ]; do
         echo "$empty_graphs" >&3
         emptied=$(( $(served) / 100 ))
     fi
-    if ! kill -0 "$monitor" 2>/dev/null; then
+    if ! job_runs "$monitor_job"; then
         echo "the monitor ended after $(served) polls:" >&2
         cat "$state/zorvane.err" >&2
         exit 1

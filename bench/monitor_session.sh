@@ -1,11 +1,13 @@
 # Sourced by the scripts that run the real monitor outside the tests: a
 # private PVM daemon and virtual display in $state, the sample memory, and
-# the stopping of all of it by process id. The sourcing script sets root,
-# build and state; background processes it starts go into pids. The daemon
-# and the display are tied to the sourcing script: they go within a second
-# or so of its end, however it ends.
+# the stopping of all of it. The sourcing script sets root, build and
+# state; background processes it starts, each in a process group of its own
+# (timeout), go into jobs_started (job_started), and tie ties each to the
+# script. The daemon, the
+# display and those processes go within a second or so of the script's
+# end, however it ends (tests/fixtures/stop.sh).
 fixtures="$root/tests/fixtures"
-pids=()
+. "$fixtures/stop.sh"
 
 # Ends the script unless every program named is built.
 require_built() {
@@ -22,27 +24,27 @@ start_session() {
     mkdir -p "$state"
     "$fixtures/pvmd.sh" start "$state" $$ >/dev/null || exit 1
     "$fixtures/xvfb.sh" start "$state" $$ >/dev/null || exit 1
-    PVM_TMP=$(cat "$state/pvm_tmp")
+    read -r PVM_TMP <"$state/pvm_tmp"
     export PVM_ROOT=/usr/lib/pvm3 PVM_ALLOW_ROOT=1 PVM_TMP
-    DISPLAY=$(cat "$state/display")
+    read -r DISPLAY <"$state/display"
     export DISPLAY
 }
 
-# Stops the processes in pids (timeout passes TERM on to what it runs),
-# the daemon and the display, then waits for those processes to end.
+# Stops the processes started with their groups, then the daemon and the
+# display.
 stop_session() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+    stop_jobs 3
     "$fixtures/pvmd.sh" stop "$state"
     "$fixtures/xvfb.sh" stop "$state"
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    untie
 }
 
 # Starts the sample memory, its log in $1, and sets memory_tid from the task
-# id it prints first. It stays in the script's process group
-# (--foreground), which a time limit's kill reaches.
+# id it prints first.
 start_sample_memory() {
-    timeout --foreground -k 5 1800 "$build/bin/memory_peer" --sample "$1" >"$state/memory.out" 2>"$state/memory.err" &
-    pids+=($!)
+    timeout -k 5 1800 "$build/bin/memory_peer" --sample "$1" >"$state/memory.out" 2>"$state/memory.err" &
+    job_started
+    tie "$job"
     memory_tid=
     for _ in $(seq 100); do
         memory_tid=$(sed -n 's/^tid \([0-9]*\)$/\1/p' "$state/memory.out")

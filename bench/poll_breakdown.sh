@@ -42,8 +42,7 @@ cleanup() {
     stop_session
     rm -f "$state/console"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+on_exit cleanup
 
 start_session
 start_sample_memory "$log"
@@ -53,7 +52,8 @@ memory=$memory_tid
 mkfifo "$state/console"
 timeout -k 5 600 "$bin/zorvane" "$memory" -evals "cost area" -cmd "set agent_pause 0" \
     <"$state/console" >"$state/monitor.out" 2>&1 &
-pids+=($!)
+job_started
+tie "$job"
 exec 4>"$state/console"
 
 polls() { grep -c '^31 ' "$log" 2>/dev/null; }

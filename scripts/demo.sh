@@ -7,14 +7,18 @@
 # one it runs on a virtual display for a few seconds and writes a
 # screenshot. A PVM daemon of your own is used when it answers; otherwise a
 # private one is started, its files in a folder of its own under /tmp.
-# Everything started here is stopped by its pid when the script ends, on an
-# INT or TERM too; the daemon and the display, tied to this script, go
-# within a second or so of its end however it ends.
+# The exit status is the monitor's. One demo at a time runs on a state
+# folder: a second one refuses to start, with a line and status 1.
+# Everything started here is stopped when the script ends, on an INT, TERM
+# or HUP too (tests/fixtures/stop.sh); the daemon, the display and the
+# monitor, tied to this script, go within a second or so of its end
+# however it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1/bin
 state=${2:-$1/demo}
 fixtures=$root/tests/fixtures
+. "$fixtures/stop.sh"
 mkdir -p "$state"
 export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 [ "$(id -u)" -eq 0 ] && export PVM_ALLOW_ROOT=1
@@ -24,16 +28,25 @@ export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 started_pvmd=0 started_xvfb=0
 cleanup() {
     set +e
-    kill $(jobs -p) 2>/dev/null  # the sample memory and the monitor
+    stop_jobs 3  # the probe, the sample memory, the monitor
     if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; fi
     if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; fi
+    untie
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+on_exit cleanup
 
+# The lock is held while any process of this run lives (they inherit it).
+exec 9>>"$state/lock"
+if ! flock -n 9; then
+    echo "another demo runs on $state: wait for it to end, or give another state folder" >&2
+    exit 1
+fi
+
+# The probe runs in the background, so that a signal is acted on at once.
 daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
-if "$bin/pvmd_answers" "$daemon_file"; then
+"$bin/pvmd_answers" "$daemon_file" &
+job_started
+if wait "$!"; then
     echo "using the running PVM daemon"
 else
     if [ -e "$daemon_file" ]; then
@@ -41,11 +54,12 @@ else
     fi
     started_pvmd=1
     "$fixtures/pvmd.sh" start "$state" $$
-    PVM_TMP=$(cat "$state/pvm_tmp")
+    read -r PVM_TMP <"$state/pvm_tmp"
     export PVM_TMP
 fi
 
 "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
+job_started
 for _ in $(seq 100); do grep -q '^tid ' "$state/memory.out" && break; sleep 0.1; done
 memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
 [ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
@@ -63,16 +77,20 @@ after 1500 {
 monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 
 # The monitor runs in the background, where a signal to this script is
-# acted on at once, with this script's standard input as its console.
+# acted on at once, with this script's standard input as its console. It
+# stays in this script's process group, a terminal's foreground group.
 if [ -n "${DISPLAY:-}" ]; then
     "${monitor[@]}" <&0 &
-    wait $!
+    monitor_pid=$!
+    job_started
+    tie "$job"
+    wait "$monitor_pid"
     exit
 fi
 
 started_xvfb=1
 "$fixtures/xvfb.sh" start "$state" $$ >/dev/null
-DISPLAY=$(cat "$state/display")
+read -r DISPLAY <"$state/display"
 export DISPLAY
 # The monitor's console stays open while the demo runs. Opened for reading
 # and writing, the pipe is open at once, whether or not the monitor lives
@@ -82,10 +100,24 @@ mkfifo "$state/console"
 exec 4<>"$state/console"
 "${monitor[@]}" <"$state/console" 4>&- >"$state/monitor.out" 2>&1 &
 monitor_pid=$!
+job_started
+monitor_job=$job
+tie "$job"
 sleep 5 &
-wait $!
-shot=$state/screenshot.png
-xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage "png:$shot"
-echo exit >&4  # typed on the monitor's console
-wait "$monitor_pid" || true
+job_started
+wait "$!"
+if job_runs "$monitor_job"; then
+    shot=$state/screenshot.png
+    xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage "png:$shot"
+    echo exit >&4  # typed on the monitor's console
+fi
+set +e
+wait "$monitor_pid"
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+    echo "the monitor ended with status $status:" >&2
+    cat "$state/monitor.out" >&2
+    exit "$status"
+fi
 echo "no DISPLAY: ran on a virtual display; screenshot: $shot"

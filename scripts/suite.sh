@@ -3,41 +3,45 @@
 # exit status is non-zero on any failure.
 #   scripts/suite.sh BUILD_DIR                (scripts/test.sh builds, then runs this)
 # CTest's output also goes to BUILD_DIR/ctest.log. CTest runs in a process
-# group of its own with the tests' wrappers (tests/fixtures/run.sh): on an
-# INT or TERM this script sends that group TERM, each wrapper passes it on
-# to its test, and once the group has ended (or 15 seconds on, killed) the
-# suite's daemon and display are stopped and the script ends.
-set -euo pipefail
+# group of its own with the tests' wrappers (tests/fixtures/run.sh). When
+# the script ends, on an INT, TERM or HUP too, it stops that group (TERM,
+# repeated, which each wrapper passes on to its test; KILL 30 seconds on,
+# well after the wrappers' own grace),
+# then the suite's daemon and display, then whatever else it started is
+# left (every process started here carries a mark of the script's in its
+# environment, whatever its process group or session): when the script has
+# returned, nothing it started runs. A KILL to the script alone is met by a
+# watcher that stops CTest's group within a second or so (tests/fixtures/stop.sh).
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
+fixtures=$root/tests/fixtures
+. "$fixtures/stop.sh"
 
 exec 3> >(tee "$build/ctest.log")
-tee_pid=$!
+start_of $!
+tee_job=$!:$start
 
-stop_suite() {
-    set +e
-    # A signal may come between CTest's start and the line that records its
-    # pid: $! names it then.
-    local group=${ctest_pid:-$!}
-    kill -TERM -- -"$group" 2>/dev/null
-    for _ in $(seq 150); do
-        kill -0 -- -"$group" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL -- -"$group" 2>/dev/null
-    "$root/tests/fixtures/pvmd.sh" stop "$build/fixtures"
-    "$root/tests/fixtures/xvfb.sh" stop "$build/fixtures"
+# The tee ends once every writer has: all that the suite started.
+finish() {
+    stop_jobs 30
+    "$fixtures/pvmd.sh" stop "$build/fixtures"
+    "$fixtures/xvfb.sh" stop "$build/fixtures"
+    sweep 10
+    untie
+    exec 3>&-
+    for _ in $(seq 20); do job_runs "$tee_job" || break; sleep 0.1; done
+    stop_group 1 "$tee_job"
 }
-trap 'stop_suite; exit 130' INT
-trap 'stop_suite; exit 143' TERM
+on_exit finish
 
+mark_children
 setsid ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >&3 2>&1 &
 ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
-set +e
+job_started
+tie "$job" 30
 wait "$ctest_pid"
 status=$?
-set -e
-exec 3>&-
-wait "$tee_pid"
+finish
 grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1
 exit "$status"

@@ -1,12 +1,16 @@
 // scripts/demo.sh (what scripts/run.sh runs once it has built) from outside:
-// interrupted at any moment it leaves no process and no daemon folder, and
-// it runs on a PVM daemon of the user's only when that daemon answers.
+// interrupted at any moment it leaves no process and no daemon folder; it
+// runs on a PVM daemon of the user's only when that daemon answers; it
+// stops and removes only what is its own; a second demo on the same state
+// folder refuses to start; and a run whose monitor died is no success.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -32,8 +36,7 @@ const double kRunLimit = 60;     // for a whole run on the virtual display
 class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(FIXTURE_STATE_DIR);
-        state_ = std::string(FIXTURE_STATE_DIR) + "/demo.XXXXXX";
+        state_ = TempFolder() + "/demo.XXXXXX";
         ASSERT_NE(mkdtemp(state_.data()), nullptr);
     }
     void TearDown() override {
@@ -111,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"display_starting_int", "xvfb.pid", SIGINT},
                       Moment{"display_starting_term", "xvfb.pid", SIGTERM},
                       Moment{"monitor_running_int", "monitor.out", SIGINT},
-                      Moment{"monitor_running_term", "monitor.out", SIGTERM}),
+                      Moment{"monitor_running_term", "monitor.out", SIGTERM},
+                      // A terminal closed: HUP to the group, as to INT and TERM.
+                      Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
+                      Moment{"monitor_running_hup", "monitor.out", SIGHUP}),
     [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
 
 // A daemon killed outright leaves its address file and socket: the demo says
@@ -184,6 +190,94 @@ TEST_F(DemoOnADisplay, EndsAtOnceOnATermWhileTheMonitorRuns) {
     ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
     EXPECT_FALSE(ended.timed_out);
     EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.out;
+    ExpectNothingLeft();
+}
+
+// A run is a success only with the monitor alive throughout: a monitor
+// killed meanwhile makes the demo fail, without a screenshot line.
+TEST_F(Demo, FailsWhenTheMonitorDies) {
+    Start(state_);
+    ASSERT_TRUE(HoldsWithin(kMomentLimit, [&] { return demo_->Marked().find("/zorvane ") != std::string::npos; }))
+        << demo_->Script().Output() << demo_->Script().Errors();
+    const std::string marked = demo_->Marked();
+    const size_t at = marked.rfind('\n', marked.find("/zorvane "));
+    const pid_t monitor = std::atoi(marked.c_str() + (at == std::string::npos ? 0 : at + 1));
+    ASSERT_GT(monitor, 0) << marked;
+    ASSERT_EQ(kill(monitor, SIGKILL), 0);
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
+
+// Two demos started together on one state folder: one runs, the other
+// refuses at once with a line, and neither disturbs the other.
+TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
+    Start(state_);
+    MarkedGroup second({kDemo, BUILD_DIR, state_}, {"PVM_TMP=" + state_, "DISPLAY="});
+    ChildProcess::Result second_run = second.Script().Wait(kRunLimit);
+    ChildProcess::Result first_run = demo_->Script().Wait(kRunLimit);
+    int succeeded = 0;
+    for (const ChildProcess::Result* run : {&first_run, &second_run}) {
+        EXPECT_FALSE(run->timed_out);
+        if (run->status == 0) {
+            ++succeeded;
+            EXPECT_NE(run->out.find("screenshot: " + state_ + "/screenshot.png"), std::string::npos) << run->out;
+        } else {
+            EXPECT_EQ(run->status, 1) << run->out << run->err;
+            EXPECT_EQ(run->err, "another demo runs on " + state_ + ": wait for it to end, or give another state folder\n");
+            EXPECT_EQ(run->out.find("screenshot"), std::string::npos) << run->out;
+        }
+    }
+    EXPECT_EQ(succeeded, 1) << first_run.out << first_run.err << second_run.out << second_run.err;
+    EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return second.Marked().empty(); })) << second.Marked();
+    ExpectNothingLeft();
+}
+
+// The daemon's address file of the user's is a FIFO (anyone may make
+// /tmp/pvmd.<uid>): the probe does not wait on it, and the demo runs on a
+// private daemon.
+TEST_F(Demo, RunsOnAPrivateDaemonWhenTheDaemonsFileIsAFifo) {
+    const std::string user_tmp = state_ + "/user_tmp";
+    fs::create_directories(user_tmp);
+    ASSERT_EQ(mkfifo((user_tmp + "/pvmd." + std::to_string(getuid())).c_str(), 0600), 0);
+    Start(user_tmp);
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("does not answer: starting a private one"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
+
+// Records left in the state folder by a run that never cleaned up (a power
+// cut, a KILL): pid files that name live processes of something else by
+// now, and a daemon folder that leads elsewhere. The demo runs; those
+// processes live on and nothing elsewhere is removed.
+TEST_F(Demo, LeavesWhatIsNotItsOwn) {
+    ChildProcess others[] = {ChildProcess({"/bin/sleep", "120"}), ChildProcess({"/bin/sleep", "120"})};
+    // A pid alone, as older scripts wrote it, and a pid with a start time not its own.
+    std::ofstream(state_ + "/pvmd.pid") << others[0].Pid() << "\n";
+    std::ofstream(state_ + "/xvfb.pid") << others[1].Pid() << " 1\n";
+    std::string lure = "/tmp/pvmd-private.XXXXXX";
+    ASSERT_NE(mkdtemp(lure.data()), nullptr);
+    const std::string elsewhere = state_ + "/elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere + "/keep") << "kept\n";
+    std::ofstream(state_ + "/pvm_tmp") << lure << "/../.." << elsewhere << "\n";
+    Start(state_);
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("screenshot: "), std::string::npos) << run.out;
+    for (ChildProcess& other : others) EXPECT_TRUE(other.Running()) << other.Pid();
+    EXPECT_TRUE(fs::exists(elsewhere + "/keep"));
+    EXPECT_TRUE(fs::exists(lure));
+    EXPECT_NE(run.err.find("names no server of ours any more: dropped"), std::string::npos) << run.err;
+    fs::remove_all(lure);
     ExpectNothingLeft();
 }
 

@@ -4,8 +4,10 @@
 # Once the child runs, writes its temporary folder (TMPDIR) to READY_FILE,
 # then waits for the child.
 #   grouped_child.sh READY_FILE
+. "${0%/*}/../fixtures/stop.sh"
+stop_child() { stop_jobs 3; }
+on_exit stop_child
 timeout 300 sleep 300 &
-child=$!
-trap 'kill -TERM "$child"; exit 143' INT TERM
+job_started
 echo "$TMPDIR" >"$1"
-wait "$child"
+wait "$!"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,9 +32,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     : out_path_(TempPath("stdout")), err_path_(TempPath("stderr")) {
     int in_pipe[2];
     if (pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
     if (pid_ == 0) {
+        // A test killed or interrupted does not run its destructors: its
+        // children are told with a TERM (a script then stops what it runs).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
         dup2(in_pipe[0], 0);
         close(in_pipe[0]);
         close(in_pipe[1]);

@@ -8,7 +8,8 @@
 // A program run by a test. Its standard output and error go to files so a
 // long-running child never blocks on a full pipe; its standard input is a
 // pipe the test writes to. Every wait has a time limit: a child still
-// running then is killed and reported as timed out.
+// running then is killed and reported as timed out. A child is sent TERM
+// when the test process ends without stopping it (killed, interrupted).
 class ChildProcess {
 public:
     struct Result {
