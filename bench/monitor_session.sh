@@ -11,9 +11,10 @@ fixtures="$root/tests/fixtures"
 
 # Ends the script unless every program named is built.
 require_built() {
+    local binary
     for binary in "$@"; do
         if [ ! -x "$build/bin/$binary" ]; then
-            echo "no $build/bin/$binary: build first (cmake -S $root -B $build && cmake --build $build)" >&2
+            echo "no $build/bin/$binary: build first (cmake -S \"$root\" -B \"$build\" && cmake --build \"$build\")" >&2
             exit 2
         fi
     done

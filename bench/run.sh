@@ -11,13 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 binary="$build/bin/zorvane_bench"
 state="$build/bench-state"
-pvmd="$root/tests/fixtures/pvmd.sh"
-xvfb="$root/tests/fixtures/xvfb.sh"
-. "$root/tests/fixtures/stop.sh"
-if [ ! -x "$binary" ]; then
-    echo "no $binary: build first (cmake -S $root -B $build && cmake --build $build)" >&2
-    exit 2
-fi
+. "$root/bench/monitor_session.sh"
+require_built zorvane_bench
+pvmd="$fixtures/pvmd.sh"
+xvfb="$fixtures/xvfb.sh"
 # An INT, TERM or HUP (a Ctrl-C, a closed terminal) stops the benchmark
 # with its process group, then the daemon and the display.
 started_xvfb=0

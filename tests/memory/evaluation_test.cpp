@@ -8,6 +8,7 @@
 #include "cerr_capture.h"
 #include "evaluation.h"
 #include "fake_channel.h"
+#include "files.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(Evaluation, TextFileAndPrintedForm) {
     e.SetValue(4, 0, 1.5f);
     e.SetValue(-1, 1, 0.1f);
     e.SetValue(9, 2, 1234567.0f);
-    std::string path = ::testing::TempDir() + "evaluation.txt";
+    std::string path = ::testing::TempDir() + kBlankAndUmlaut + " evaluation.txt";
     e.WriteEvaluationData(path.c_str());
     std::ifstream in(path);
     std::stringstream text;
@@ -90,7 +91,7 @@ TEST(Evaluation, TextFileAndPrintedForm) {
 
 TEST(Evaluation, UnopenableFileIsReported) {
     Evaluation e(1, 0);
-    std::string path = ::testing::TempDir() + "no/such/dir/e.txt";
+    std::string path = ::testing::TempDir() + "no/such/" + kBlankAndUmlaut + "/e.txt";
     CerrCapture err;
     e.WriteEvaluationData(path.c_str());
     EXPECT_EQ(err.Text(), "Error in opening " + path + " for output.\n");

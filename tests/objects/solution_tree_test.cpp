@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "files.h"
 #include "object_test_util.h"
 #include "solution_objects.h"
 #include "solution_tree.h"
@@ -97,7 +98,7 @@ TEST(SolutionObjects, BadIndexesAndCountsFailTheRead) {
 }
 
 TEST(SolutionObjects, FileConstructor) {
-    const std::string path = testing::TempDir() + "solution_objects_file.txt";
+    const std::string path = testing::TempDir() + kBlankAndUmlaut + " solution_objects_file.txt";
     {
         std::ofstream file(path);
         file << set_text("1", {{0, Square(1, 1, 1)}});

@@ -9,7 +9,7 @@
 #include "holds_within.h"
 
 MemoryPeer::MemoryPeer(const std::string& script, double timeout_s, const std::vector<std::string>& extra_env) {
-    std::string dir = TempFolder() + "/memory_peer.XXXXXX";
+    std::string dir = TempFolder() + "/memory_peer " + kBlankAndUmlaut + ".XXXXXX";
     if (!mkdtemp(dir.data())) return;
     dir_ = dir;
     std::ofstream(dir_ + "/script") << script;

@@ -15,8 +15,11 @@ const double kScriptLimit = 20;  // seconds for pvmd.sh to start or stop it
 }  // namespace
 
 OwnDaemon::OwnDaemon() {
-    std::string folder = std::string(FIXTURE_STATE_DIR) + "/own_pvmd.XXXXXX";
-    std::filesystem::create_directories(FIXTURE_STATE_DIR);
+    // Under a folder whose name has a blank and a non-ASCII letter: the
+    // fixture script and its watcher take any state folder.
+    const std::string parent = std::string(FIXTURE_STATE_DIR) + "/" + kBlankAndUmlaut;
+    std::string folder = parent + "/own_pvmd.XXXXXX";
+    std::filesystem::create_directories(parent);
     if (!mkdtemp(folder.data())) {
         ADD_FAILURE() << "no folder for the daemon";
         return;

@@ -1,6 +1,7 @@
 // The tests' private PVM daemon as its fixture script runs it: whatever the
-// length of the state folder it is given, and with nothing left running or
-// on disk by a test process that is killed while it has a daemon of its own.
+// length of the state folder it is given, blanks and non-ASCII letters in
+// its path, and with nothing left running or on disk by a test process that
+// is killed while it has a daemon of its own.
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <sys/types.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,15 +25,28 @@ namespace {
 const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
 const double kLimit = 20;
 
+// Where the tests make state folders: under a name with a blank and a
+// non-ASCII letter.
+const std::string kStateParent = std::string(FIXTURE_STATE_DIR) + "/" + kBlankAndUmlaut;
+
 // Waits up to limit_s for the daemon to end and its folder to go.
 bool GoneWithin(pid_t daemon, const std::string& folder, double limit_s) {
     return HoldsWithin(limit_s, [&] { return ProcessEnded(daemon) && !fs::exists(folder); });
 }
 
+// The value of the line "NAME VALUE" in output: the rest of the line, blanks
+// and all; empty until the whole line has been written.
+std::string ValueOf(const std::string& output, const std::string& name) {
+    const std::string key = name + " ";
+    for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1)
+        if (output.compare(at, key.size(), key) == 0) return output.substr(at + key.size(), end - at - key.size());
+    return "";
+}
+
 // pvmd aborts when its socket path does not fit in a Unix socket address:
 // the daemon's files go to a short folder whatever the state folder's path.
 TEST(PvmDaemon, StartsAndStopsWithALongStateFolder) {
-    std::string state = std::string(FIXTURE_STATE_DIR) + "/long_state_";
+    std::string state = kStateParent + "/long_state_";
     state.resize(std::max<size_t>(state.size() + 1, 200), 'x');
     fs::remove_all(state);
     ASSERT_TRUE(fs::create_directories(state));
@@ -65,11 +78,13 @@ class KilledHolder : public ::testing::TestWithParam<bool> {};
 TEST_P(KilledHolder, LeavesNoDaemonAndNoFolder) {
     const bool daemon_dies_first = GetParam();
     ChildProcess holder({OWN_DAEMON_HOLDER});
-    ASSERT_TRUE(holder.WaitForText("\n", kLimit)) << holder.Errors();
-    int daemon = 0;
-    char pvm_tmp[256] = "", state[512] = "";
-    ASSERT_EQ(std::sscanf(holder.Output().c_str(), "daemon %d %255s %511s", &daemon, pvm_tmp, state), 3)
-        << holder.Output();
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return !ValueOf(holder.Output(), "state").empty(); }))
+        << holder.Output() << holder.Errors();
+    const std::string out = holder.Output();
+    const pid_t daemon = std::atoi(ValueOf(out, "daemon").c_str());
+    const std::string pvm_tmp = ValueOf(out, "pvm_tmp"), state = ValueOf(out, "state");
+    ASSERT_GT(daemon, 0) << out;
+    ASSERT_EQ(state.rfind(kStateParent + "/", 0), 0u) << out;
     ASSERT_FALSE(ProcessEnded(daemon));
     ASSERT_TRUE(fs::exists(pvm_tmp));
     ASSERT_TRUE(fs::exists(state));

@@ -131,7 +131,8 @@ TEST_F(ShownProgram, ShowsTheMemoryUntilToldToQuit) {
     ASSERT_TRUE(WaitForPolls(second + 3));  // a few more points to show
     std::string shot = std::string(TEST_OUTPUT_DIR) + "/zorvane_window.png";
     ChildProcess::Result saved =
-        RunProcess({"/bin/sh", "-c", "xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage png:'" + shot + "'"}, "", kLimit);
+        RunProcess({"/bin/sh", "-c", "xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage png:\"$1\"", "sh", shot},
+                   "", kLimit);
     EXPECT_EQ(saved.status, 0) << saved.err;
 
     // Every history request carried the names as given.

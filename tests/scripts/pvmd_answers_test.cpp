@@ -29,10 +29,11 @@ const std::string kProbe = std::string(BUILD_DIR) + "/bin/pvmd_answers";
 const double kAnswerLimit = 4;  // seconds: the probe's own limit is 2
 const double kRunLimit = 10;    // before the test gives up on it
 
-// A folder of the test's own under TMPDIR, removed when it goes.
+// A folder of the test's own under TMPDIR, removed when it goes. Its name
+// has a blank and a non-ASCII letter, as a user's PVM_TMP may have.
 class Folder {
 public:
-    Folder() : path_(TempFolder() + "/probe.XXXXXX") {
+    Folder() : path_(TempFolder() + "/" + kBlankAndUmlaut + ".XXXXXX") {
         if (!mkdtemp(path_.data())) path_.clear();
     }
     ~Folder() {
