@@ -7,8 +7,11 @@
 # one it runs on a virtual display for a few seconds and writes a
 # screenshot. A PVM daemon of your own is used when it answers; otherwise a
 # private one is started, its files in a folder of its own under /tmp.
-# The exit status is the monitor's. One demo at a time runs on a state
-# folder: a second one refuses to start, with a line and status 1.
+# The exit status is the monitor's. Without a DISPLAY the run fails, with a
+# line, when the monitor ends before it is told to (its status and output
+# follow the line) or the sample memory ends meanwhile (the monitor's lines
+# about it follow). One demo at a time runs on a state folder: a second one
+# refuses to start, with a line and status 1 (scripts/lock.sh).
 # Everything started here is stopped when the script ends, on an INT, TERM
 # or HUP too (tests/fixtures/stop.sh); the daemon, the display and the
 # monitor, tied to this script, go within a second or so of its end
@@ -19,6 +22,7 @@ bin=$1/bin
 state=${2:-$1/demo}
 fixtures=$root/tests/fixtures
 . "$fixtures/stop.sh"
+. "$root/scripts/lock.sh"
 mkdir -p "$state"
 export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 [ "$(id -u)" -eq 0 ] && export PVM_ALLOW_ROOT=1
@@ -36,17 +40,13 @@ cleanup() {
 on_exit cleanup
 
 # The lock is held while any process of this run lives (they inherit it).
-exec 9>>"$state/lock"
-if ! flock -n 9; then
-    echo "another demo runs on $state: wait for it to end, or give another state folder" >&2
-    exit 1
-fi
+hold_demo_lock "$state" || exit 1
 
 # The probe runs in the background, so that a signal is acted on at once.
 daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
 "$bin/pvmd_answers" "$daemon_file" &
 job_started
-if wait "$!"; then
+if wait "$!" 2>/dev/null; then
     echo "using the running PVM daemon"
 else
     if [ -e "$daemon_file" ]; then
@@ -59,11 +59,39 @@ else
 fi
 
 "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
+memory_pid=$!
 job_started
-for _ in $(seq 100); do grep -q '^tid ' "$state/memory.out" && break; sleep 0.1; done
-memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
-[ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
+memory_job=$job
+# From here on jobs may end, and nothing forks but those quiet about it
+# (tests/fixtures/stop.sh: reaping_quietly): no command substitution.
+
+# wait_for_line PATTERN FILE TENTHS: waits up to TENTHS tenths of a second
+# for a line of FILE to match PATTERN.
+wait_for_line() {
+    local i
+    for ((i = 0; i < $3; i++)); do
+        reaping_quietly grep -q "$1" "$2" && return 0
+        reaping_quietly sleep 0.1
+    done
+    return 1
+}
+memory_tid=""
+if wait_for_line '^tid ' "$state/memory.out" 100; then
+    read -r _ memory_tid _ <"$state/memory.out"
+fi
+[ -n "$memory_tid" ] || { reaping_quietly cat "$state/memory.out"; exit 1; }
 echo "sample memory: task $memory_tid"
+
+# memory_ended: whether the sample memory has ended; saying so, with the
+# monitor's lines about it when given a file of the monitor's output, which
+# has a few seconds to tell (it notices at its next poll).
+memory_ended() {
+    ! job_runs "$memory_job" || return 1
+    echo "the sample memory (task $memory_tid) ended during the run${1:+; the monitor says:}" >&2
+    [ -n "${1:-}" ] || return 0
+    wait_for_line 'The memory task .* has ended' "$1" 30 || true
+    reaping_quietly grep 'The memory task .* has ended' "$1" || true
+}
 
 # A poll every 0.3 s; once the windows exist, open two graph windows beside
 # the statistics window.
@@ -84,19 +112,22 @@ if [ -n "${DISPLAY:-}" ]; then
     monitor_pid=$!
     job_started
     tie "$job"
-    wait "$monitor_pid"
-    exit
+    set +e
+    wait "$monitor_pid" 2>/dev/null
+    status=$?
+    memory_ended || true
+    exit "$status"
 fi
 
 started_xvfb=1
-"$fixtures/xvfb.sh" start "$state" $$ >/dev/null
+reaping_quietly "$fixtures/xvfb.sh" start "$state" $$ >/dev/null
 read -r DISPLAY <"$state/display"
 export DISPLAY
 # The monitor's console stays open while the demo runs. Opened for reading
 # and writing, the pipe is open at once, whether or not the monitor lives
 # to open it.
-rm -f "$state/console"
-mkfifo "$state/console"
+reaping_quietly rm -f "$state/console"
+reaping_quietly mkfifo "$state/console"
 exec 4<>"$state/console"
 "${monitor[@]}" <"$state/console" 4>&- >"$state/monitor.out" 2>&1 &
 monitor_pid=$!
@@ -104,20 +135,33 @@ job_started
 monitor_job=$job
 tie "$job"
 sleep 5 &
+timer_pid=$!
 job_started
-wait "$!"
-if job_runs "$monitor_job"; then
-    shot=$state/screenshot.png
-    xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage "png:$shot"
-    echo exit >&4  # typed on the monitor's console
-fi
+# Whichever ends first of the run's time, the monitor and the memory.
 set +e
-wait "$monitor_pid"
+wait -n -p ended "$timer_pid" "$monitor_pid" "$memory_pid" 2>/dev/null
 status=$?
 set -e
-if [ "$status" -ne 0 ]; then
-    echo "the monitor ended with status $status:" >&2
-    cat "$state/monitor.out" >&2
+if [ "$ended" = "$monitor_pid" ]; then
+    echo "the monitor ended before the demo's run was over, with status $status; its output:" >&2
+    reaping_quietly cat "$state/monitor.out" >&2
+    [ "$status" -eq 0 ] && exit 1
     exit "$status"
 fi
+! memory_ended "$state/monitor.out" || exit 1
+shot=$state/screenshot.png
+reaping_quietly xwd -root -silent -out "$state/screenshot.xwd"
+reaping_quietly convert "xwd:$state/screenshot.xwd" -crop 640x760+0+0 +repage "png:$shot"
+echo exit >&4  # typed on the monitor's console
+set +e
+wait "$monitor_pid" 2>/dev/null
+status=$?
+set -e
+reaping_quietly rm -f "$state/screenshot.xwd"
+if [ "$status" -ne 0 ]; then
+    echo "the monitor ended with status $status:" >&2
+    reaping_quietly cat "$state/monitor.out" >&2
+    exit "$status"
+fi
+! memory_ended "$state/monitor.out" || exit 1
 echo "no DISPLAY: ran on a virtual display; screenshot: $shot"
