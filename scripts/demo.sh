@@ -58,40 +58,16 @@ else
     export PVM_TMP
 fi
 
+# The memory's status is never wanted: it is no job of the shell's, whose
+# end bash would report (tests/fixtures/stop.sh: forget_jobs).
 "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
-memory_pid=$!
 job_started
 memory_job=$job
-# From here on jobs may end, and nothing forks but those quiet about it
-# (tests/fixtures/stop.sh: reaping_quietly): no command substitution.
-
-# wait_for_line PATTERN FILE TENTHS: waits up to TENTHS tenths of a second
-# for a line of FILE to match PATTERN.
-wait_for_line() {
-    local i
-    for ((i = 0; i < $3; i++)); do
-        reaping_quietly grep -q "$1" "$2" && return 0
-        reaping_quietly sleep 0.1
-    done
-    return 1
-}
-memory_tid=""
-if wait_for_line '^tid ' "$state/memory.out" 100; then
-    read -r _ memory_tid _ <"$state/memory.out"
-fi
-[ -n "$memory_tid" ] || { reaping_quietly cat "$state/memory.out"; exit 1; }
+forget_jobs "$memory_job"
+for _ in $(seq 100); do grep -q '^tid ' "$state/memory.out" && break; sleep 0.1; done
+memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
+[ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
 echo "sample memory: task $memory_tid"
-
-# memory_ended: whether the sample memory has ended; saying so, with the
-# monitor's lines about it when given a file of the monitor's output, which
-# has a few seconds to tell (it notices at its next poll).
-memory_ended() {
-    ! job_runs "$memory_job" || return 1
-    echo "the sample memory (task $memory_tid) ended during the run${1:+; the monitor says:}" >&2
-    [ -n "${1:-}" ] || return 0
-    wait_for_line 'The memory task .* has ended' "$1" 30 || true
-    reaping_quietly grep 'The memory task .* has ended' "$1" || true
-}
 
 # A poll every 0.3 s; once the windows exist, open two graph windows beside
 # the statistics window.
@@ -104,63 +80,77 @@ after 1500 {
 }'
 monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 
+# memory_ended: whether the sample memory has ended; saying so, with the
+# monitor's lines about it when given a file of the monitor's output, which
+# has a few seconds to tell (it notices at its next poll).
+memory_ended() {
+    ! job_runs "$memory_job" || return 1
+    echo "the sample memory (task $memory_tid) ended during the run${1:+; the monitor says:}" >&5
+    [ -n "${1:-}" ] || return 0
+    for _ in $(seq 50); do grep -q 'The memory task .* has ended' "$1" && break; sleep 0.1; done
+    grep 'The memory task .* has ended' "$1" >&5 || true
+}
+
+# Once the monitor has started, what the script says goes to descriptor 5
+# (quiet_jobs): its status is wanted, and it may be killed at any moment.
 # The monitor runs in the background, where a signal to this script is
 # acted on at once, with this script's standard input as its console. It
 # stays in this script's process group, a terminal's foreground group.
 if [ -n "${DISPLAY:-}" ]; then
-    "${monitor[@]}" <&0 &
+    quiet_jobs
+    "${monitor[@]}" <&0 2>&5 5>&- &
     monitor_pid=$!
     job_started
     tie "$job"
     set +e
-    wait "$monitor_pid" 2>/dev/null
+    wait "$monitor_pid"
     status=$?
     memory_ended || true
     exit "$status"
 fi
 
+# A run of 5 seconds, then a screenshot; it fails when the monitor or the
+# memory ends first.
 started_xvfb=1
-reaping_quietly "$fixtures/xvfb.sh" start "$state" $$ >/dev/null
+"$fixtures/xvfb.sh" start "$state" $$ >/dev/null
 read -r DISPLAY <"$state/display"
 export DISPLAY
 # The monitor's console stays open while the demo runs. Opened for reading
-# and writing, the pipe is open at once, whether or not the monitor lives
-# to open it.
-reaping_quietly rm -f "$state/console"
-reaping_quietly mkfifo "$state/console"
+# and writing, the pipe is open at once, whether or not the monitor lives to
+# open it.
+rm -f "$state/console"
+mkfifo "$state/console"
 exec 4<>"$state/console"
-"${monitor[@]}" <"$state/console" 4>&- >"$state/monitor.out" 2>&1 &
+quiet_jobs
+"${monitor[@]}" <"$state/console" 4>&- 5>&- >"$state/monitor.out" 2>&1 &
 monitor_pid=$!
 job_started
 monitor_job=$job
 tie "$job"
 sleep 5 &
-timer_pid=$!
 job_started
-# Whichever ends first of the run's time, the monitor and the memory.
 set +e
-wait -n -p ended "$timer_pid" "$monitor_pid" "$memory_pid" 2>/dev/null
-status=$?
-set -e
-if [ "$ended" = "$monitor_pid" ]; then
-    echo "the monitor ended before the demo's run was over, with status $status; its output:" >&2
-    reaping_quietly cat "$state/monitor.out" >&2
+wait -n "$!" "$monitor_pid"
+if ! job_runs "$monitor_job"; then
+    wait "$monitor_pid"
+    status=$?
+    echo "the monitor ended before the demo's run was over, with status $status; its output:" >&5
+    cat "$state/monitor.out" >&5
     [ "$status" -eq 0 ] && exit 1
     exit "$status"
 fi
+set -e
 ! memory_ended "$state/monitor.out" || exit 1
 shot=$state/screenshot.png
-reaping_quietly xwd -root -silent -out "$state/screenshot.xwd"
-reaping_quietly convert "xwd:$state/screenshot.xwd" -crop 640x760+0+0 +repage "png:$shot"
+xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage "png:$shot" 2>&5
 echo exit >&4  # typed on the monitor's console
 set +e
-wait "$monitor_pid" 2>/dev/null
+wait "$monitor_pid"
 status=$?
 set -e
-reaping_quietly rm -f "$state/screenshot.xwd"
 if [ "$status" -ne 0 ]; then
-    echo "the monitor ended with status $status:" >&2
-    reaping_quietly cat "$state/monitor.out" >&2
+    echo "the monitor ended with status $status:" >&5
+    cat "$state/monitor.out" >&5
     exit "$status"
 fi
 ! memory_ended "$state/monitor.out" || exit 1
