@@ -116,8 +116,8 @@ started_xvfb=1
 read -r DISPLAY <"$state/display"
 export DISPLAY
 # The monitor's console stays open while the demo runs. Opened for reading
-# and writing, the pipe is open at once, whether or not the monitor lives to
-# open it.
+# and writing, the pipe is open at once, whether or not the monitor lives
+# to open it.
 rm -f "$state/console"
 mkfifo "$state/console"
 exec 4<>"$state/console"
