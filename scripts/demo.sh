@@ -7,8 +7,11 @@
 # one it runs on a virtual display for a few seconds and writes a
 # screenshot. A PVM daemon of your own is used when it answers; otherwise a
 # private one is started, its files in a folder of its own under /tmp.
-# The exit status is the monitor's. One demo at a time runs on a state
-# folder: a second one refuses to start, with a line and status 1.
+# The exit status is the monitor's. Without a DISPLAY the run fails, with a
+# line, when the monitor ends before it is told to (its status and output
+# follow the line) or the sample memory ends meanwhile (the monitor's lines
+# about it follow). One demo at a time runs on a state folder: a second one
+# refuses to start, with a line and status 1 (scripts/lock.sh).
 # Everything started here is stopped when the script ends, on an INT, TERM
 # or HUP too (tests/fixtures/stop.sh); the daemon, the display and the
 # monitor, tied to this script, go within a second or so of its end
@@ -19,6 +22,7 @@ bin=$1/bin
 state=${2:-$1/demo}
 fixtures=$root/tests/fixtures
 . "$fixtures/stop.sh"
+. "$root/scripts/lock.sh"
 mkdir -p "$state"
 export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 [ "$(id -u)" -eq 0 ] && export PVM_ALLOW_ROOT=1
@@ -36,17 +40,13 @@ cleanup() {
 on_exit cleanup
 
 # The lock is held while any process of this run lives (they inherit it).
-exec 9>>"$state/lock"
-if ! flock -n 9; then
-    echo "another demo runs on $state: wait for it to end, or give another state folder" >&2
-    exit 1
-fi
+hold_demo_lock "$state" || exit 1
 
 # The probe runs in the background, so that a signal is acted on at once.
 daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
 "$bin/pvmd_answers" "$daemon_file" &
 job_started
-if wait "$!"; then
+if wait "$!" 2>/dev/null; then
     echo "using the running PVM daemon"
 else
     if [ -e "$daemon_file" ]; then
@@ -58,8 +58,12 @@ else
     export PVM_TMP
 fi
 
+# The memory's status is never wanted: it is no job of the shell's, whose
+# end bash would report (tests/fixtures/stop.sh: forget_jobs).
 "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
 job_started
+memory_job=$job
+forget_jobs "$memory_job"
 for _ in $(seq 100); do grep -q '^tid ' "$state/memory.out" && break; sleep 0.1; done
 memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
 [ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
@@ -76,18 +80,37 @@ after 1500 {
 }'
 monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 
+# memory_ended: whether the sample memory has ended; saying so, with the
+# monitor's lines about it when given a file of the monitor's output, which
+# has a few seconds to tell (it notices at its next poll).
+memory_ended() {
+    ! job_runs "$memory_job" || return 1
+    echo "the sample memory (task $memory_tid) ended during the run${1:+; the monitor says:}" >&5
+    [ -n "${1:-}" ] || return 0
+    for _ in $(seq 50); do grep -q 'The memory task .* has ended' "$1" && break; sleep 0.1; done
+    grep 'The memory task .* has ended' "$1" >&5 || true
+}
+
+# Once the monitor has started, what the script says goes to descriptor 5
+# (quiet_jobs): its status is wanted, and it may be killed at any moment.
 # The monitor runs in the background, where a signal to this script is
 # acted on at once, with this script's standard input as its console. It
 # stays in this script's process group, a terminal's foreground group.
 if [ -n "${DISPLAY:-}" ]; then
-    "${monitor[@]}" <&0 &
+    quiet_jobs
+    "${monitor[@]}" <&0 2>&5 5>&- &
     monitor_pid=$!
     job_started
     tie "$job"
+    set +e
     wait "$monitor_pid"
-    exit
+    status=$?
+    memory_ended || true
+    exit "$status"
 fi
 
+# A run of 5 seconds, then a screenshot; it fails when the monitor or the
+# memory ends first.
 started_xvfb=1
 "$fixtures/xvfb.sh" start "$state" $$ >/dev/null
 read -r DISPLAY <"$state/display"
@@ -98,26 +121,37 @@ export DISPLAY
 rm -f "$state/console"
 mkfifo "$state/console"
 exec 4<>"$state/console"
-"${monitor[@]}" <"$state/console" 4>&- >"$state/monitor.out" 2>&1 &
+quiet_jobs
+"${monitor[@]}" <"$state/console" 4>&- 5>&- >"$state/monitor.out" 2>&1 &
 monitor_pid=$!
 job_started
 monitor_job=$job
 tie "$job"
 sleep 5 &
 job_started
-wait "$!"
-if job_runs "$monitor_job"; then
-    shot=$state/screenshot.png
-    xwd -root -silent | convert xwd:- -crop 640x760+0+0 +repage "png:$shot"
-    echo exit >&4  # typed on the monitor's console
+set +e
+wait -n "$!" "$monitor_pid"
+if ! job_runs "$monitor_job"; then
+    wait "$monitor_pid"
+    status=$?
+    echo "the monitor ended before the demo's run was over, with status $status; its output:" >&5
+    cat "$state/monitor.out" >&5
+    [ "$status" -eq 0 ] && exit 1
+    exit "$status"
 fi
+set -e
+! memory_ended "$state/monitor.out" || exit 1
+shot=$state/screenshot.png
+xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage "png:$shot" 2>&5
+echo exit >&4  # typed on the monitor's console
 set +e
 wait "$monitor_pid"
 status=$?
 set -e
 if [ "$status" -ne 0 ]; then
-    echo "the monitor ended with status $status:" >&2
-    cat "$state/monitor.out" >&2
+    echo "the monitor ended with status $status:" >&5
+    cat "$state/monitor.out" >&5
     exit "$status"
 fi
+! memory_ended "$state/monitor.out" || exit 1
 echo "no DISPLAY: ran on a virtual display; screenshot: $shot"

@@ -5,9 +5,13 @@
 # the monitor runs there until you close it (type exit at its "Zorvane: "
 # prompt); without one it runs on a virtual display for a few seconds and
 # writes a screenshot.
+#   scripts/run.sh [BUILD_DIR]     (default: build in the checkout)
+# A second run on the same build folder refuses at once, before it installs
+# or builds anything, as a second demo does (scripts/lock.sh).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target zorvane memory_peer pvmd_answers >/dev/null
-exec scripts/demo.sh "$PWD/build"
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
+. "$root/scripts/lock.sh"
+hold_demo_lock "$build/demo" || exit 1
+"$root/scripts/build.sh" "$build" zorvane memory_peer pvmd_answers
+exec "$root/scripts/demo.sh" "$build"

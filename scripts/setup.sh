@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
 # Idempotent: when every package is present it installs nothing and prints nothing.
+# Otherwise it names the packages, then apt-get shows its progress: its
+# progress bars on a terminal, a line per step elsewhere (a CI log). An
+# apt-get or dpkg run of another's is waited for, up to 10 minutes.
 set -euo pipefail
 
 packages=(cmake g++ pkg-config pvm pvm-dev tcl8.6-dev tk8.6-dev blt-dev tk8.6-blt2.5 xvfb
@@ -15,6 +18,9 @@ done
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+[ -t 1 ] || apt+=(-q)
 echo "installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "updating the package lists ..."
+$sudo "${apt[@]}" update
+$sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -12,10 +12,14 @@
 # environment, whatever its process group or session): when the script has
 # returned, nothing it started runs. A KILL to the script alone is met by a
 # watcher that stops CTest's group within a second or so (tests/fixtures/stop.sh).
+# One suite at a time runs on a build folder: a second one refuses at once,
+# with a line and status 1, before it touches anything (scripts/lock.sh).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 fixtures=$root/tests/fixtures
+. "$root/scripts/lock.sh"
+hold_suite_lock "$build" || exit 1
 . "$fixtures/stop.sh"
 
 exec 3> >(tee "$build/ctest.log")
@@ -40,7 +44,7 @@ setsid ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >&3 2>&1 &
 ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
 job_started
 tie "$job" 30
-wait "$ctest_pid"
+wait "$ctest_pid" 2>/dev/null
 status=$?
 finish
 grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1

@@ -2,9 +2,13 @@
 # Installs what is needed, builds everything and runs the whole test suite
 # (scripts/suite.sh). Ends with CTest's summary line; the exit status is
 # non-zero on any failure.
+#   scripts/test.sh [BUILD_DIR]     (default: build in the checkout)
+# A second one on a build folder that a suite uses refuses at once, before
+# it installs or builds anything (scripts/lock.sh).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-exec scripts/suite.sh "$PWD/build"
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m -- "${1:-$root/build}")
+. "$root/scripts/lock.sh"
+hold_suite_lock "$build" || exit 1
+"$root/scripts/build.sh" "$build"
+exec "$root/scripts/suite.sh" "$build"

@@ -2,7 +2,9 @@
 // interrupted at any moment it leaves no process and no daemon folder; it
 // runs on a PVM daemon of the user's only when that daemon answers; it
 // stops and removes only what is its own; a second demo on the same state
-// folder refuses to start; and a run whose monitor died is no success.
+// folder, or scripts/run.sh on a build folder whose demo runs, refuses to
+// start; a run whose monitor or sample memory ended early is no success and
+// says so in a line; and bash's lines about the jobs it killed never show.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,28 +28,53 @@ namespace {
 
 const std::string kDemo = std::string(TEST_SOURCE_DIR) + "/../scripts/demo.sh";
 const std::string kXvfb = std::string(TEST_SOURCE_DIR) + "/fixtures/xvfb.sh";
+const std::string kRun = std::string(TEST_SOURCE_DIR) + "/../scripts/run.sh";
 const double kEndLimit = 20;     // seconds for an interrupted demo to end
 const double kLeftLimit = 10;    // and then for what it started to be gone
 const double kMomentLimit = 30;  // for the moment of interruption to come
 const double kRunLimit = 60;     // for a whole run on the virtual display
 
-// A state folder of the test's own, and a demo run on it with PVM_TMP as
-// given and no DISPLAY.
+// A state folder of the test's own (a new folder, or one in it), and a
+// demo run on it with PVM_TMP as given and no DISPLAY.
 class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
-        state_ = TempFolder() + "/demo.XXXXXX";
-        ASSERT_NE(mkdtemp(state_.data()), nullptr);
+        folder_ = TempFolder() + "/demo.XXXXXX";
+        ASSERT_NE(mkdtemp(folder_.data()), nullptr);
+        folder_ = fs::canonical(folder_);
+        state_ = folder_;
     }
     void TearDown() override {
         demo_.reset();
         if (!daemon_folder_.empty()) fs::remove_all(daemon_folder_);
-        fs::remove_all(state_);
+        fs::remove_all(folder_);
     }
 
-    void Start(const std::string& pvm_tmp, const std::string& display = "") {
-        demo_ = std::make_unique<MarkedGroup>(std::vector<std::string>{kDemo, BUILD_DIR, state_},
+    // Starts the demo; given a launcher (a command that runs the rest of
+    // its arguments), through it.
+    void Start(const std::string& pvm_tmp, const std::string& display = "",
+               const std::vector<std::string>& launcher = {}) {
+        std::vector<std::string> argv = launcher;
+        argv.insert(argv.end(), {kDemo, BUILD_DIR, state_});
+        demo_ = std::make_unique<MarkedGroup>(argv,
                                               std::vector<std::string>{"PVM_TMP=" + pvm_tmp, "DISPLAY=" + display});
+    }
+
+    // The pid of the marked process whose command line holds part (the
+    // monitor's "/zorvane ", the memory's "/memory_peer "), once it runs;
+    // 0 when none comes in time.
+    pid_t MarkedPid(const std::string& part) {
+        std::string marked;
+        if (!HoldsWithin(kMomentLimit, [&] { return (marked = demo_->Marked()).find(part) != std::string::npos; }))
+            return 0;
+        const size_t at = marked.rfind('\n', marked.find(part));
+        return std::atoi(marked.c_str() + (at == std::string::npos ? 0 : at + 1));
+    }
+
+    // Waits until the monitor has polled the sample memory (a history
+    // request, tag 31, in the memory's log).
+    bool MonitorPolled() {
+        return HoldsWithin(kMomentLimit, [&] { return ReadWholeFile(state_ + "/memory.log").find("\n31 ") != std::string::npos; });
     }
 
     // Expects the demo's private daemon folder, the servers' pid files and
@@ -71,6 +98,7 @@ protected:
         return out.substr(at, out.find('\n', at) - at);
     }
 
+    std::string folder_;
     std::string state_;
     std::unique_ptr<MarkedGroup> demo_;
     std::string daemon_folder_;  // the private daemon's, once known
@@ -193,24 +221,107 @@ TEST_F(DemoOnADisplay, EndsAtOnceOnATermWhileTheMonitorRuns) {
     ExpectNothingLeft();
 }
 
-// A run is a success only with the monitor alive throughout: a monitor
-// killed meanwhile makes the demo fail, without a screenshot line.
-TEST_F(Demo, FailsWhenTheMonitorDies) {
+struct EarlyEnd {
+    const char* name;
+    const char* typed;  // on the monitor's console; none: the monitor is killed
+    int monitor_status;
+    int demo_status;
+};
+
+void PrintTo(const EarlyEnd& c, std::ostream* out) { *out << c.name; }
+
+class MonitorEndingEarly : public Demo, public ::testing::WithParamInterface<EarlyEnd> {};
+
+// A run is a success only with the monitor alive throughout: a monitor that
+// ends first, killed or told to exit, makes the demo fail with a line that
+// gives its status, then its output; without a screenshot line.
+TEST_P(MonitorEndingEarly, FailsWithTheMonitorsStatusAndOutput) {
+    const EarlyEnd& end = GetParam();
     Start(state_);
-    ASSERT_TRUE(HoldsWithin(kMomentLimit, [&] { return demo_->Marked().find("/zorvane ") != std::string::npos; }))
-        << demo_->Script().Output() << demo_->Script().Errors();
-    const std::string marked = demo_->Marked();
-    const size_t at = marked.rfind('\n', marked.find("/zorvane "));
-    const pid_t monitor = std::atoi(marked.c_str() + (at == std::string::npos ? 0 : at + 1));
-    ASSERT_GT(monitor, 0) << marked;
-    ASSERT_EQ(kill(monitor, SIGKILL), 0);
+    const pid_t monitor = MarkedPid("/zorvane ");
+    ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
+    if (end.typed) {
+        std::ofstream(state_ + "/console") << end.typed << std::flush;
+    } else {
+        ASSERT_EQ(kill(monitor, SIGKILL), 0);
+    }
 
     ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
     EXPECT_FALSE(run.timed_out);
-    EXPECT_NE(run.status, 0) << run.out;
+    EXPECT_EQ(run.status, end.demo_status) << run.out << run.err;
+    EXPECT_EQ(run.err, "the monitor ended before the demo's run was over, with status " +
+                           std::to_string(end.monitor_status) + "; its output:\n" +
+                           ReadWholeFile(state_ + "/monitor.out"));
     EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
     ExpectNothingLeft();
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, MonitorEndingEarly,
+                         ::testing::Values(EarlyEnd{"killed", nullptr, 128 + SIGKILL, 128 + SIGKILL},
+                                           EarlyEnd{"exit_0_typed", "exit 0\n", 0, 1},
+                                           EarlyEnd{"exit_3_typed", "exit 3\n", 3, 3}),
+                         [](const ::testing::TestParamInfo<EarlyEnd>& info) { return info.param.name; });
+
+// The sample memory killed while the monitor polls it: the demo fails with a
+// line, then the monitor's own line about it, without a screenshot line.
+TEST_F(Demo, FailsWhenTheSampleMemoryEnds) {
+    Start(state_);
+    const pid_t memory = MarkedPid("/memory_peer ");
+    ASSERT_GT(memory, 0) << demo_->Script().Output() << demo_->Script().Errors();
+    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
+    ASSERT_EQ(kill(memory, SIGKILL), 0);
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string said = "the sample memory (task ";
+    EXPECT_EQ(run.err.rfind(said, 0), 0u) << run.err;
+    const std::string task = run.err.substr(said.size(), run.err.find(')') - said.size());
+    EXPECT_NE(run.out.find("sample memory: task " + task + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(") ended during the run; the monitor says:\nThe memory task " + task + " "),
+              std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" has ended: no more polls\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
+
+// Children that ignore TERM (they inherit it from the demo's launcher) must
+// be KILLed when the demo ends, the monitor among them when it is
+// interrupted: nothing of bash's about them reaches the user.
+struct Ending {
+    const char* name;
+    int signal;  // to the demo alone once the monitor has polled; 0: none, the run goes to its end
+    int status;
+};
+
+void PrintTo(const Ending& c, std::ostream* out) { *out << c.name; }
+
+class DemoWithTermIgnored : public Demo, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(DemoWithTermIgnored, KillsWhatIsLeftWithoutAWord) {
+    const Ending& ending = GetParam();
+    Start(state_, "", {"/usr/bin/env", "--ignore-signal=TERM"});
+    const pid_t monitor = MarkedPid("/zorvane ");
+    ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
+    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
+    const std::string status = ReadWholeFile("/proc/" + std::to_string(monitor) + "/status");
+    const size_t at = status.find("SigIgn:");
+    ASSERT_NE(at, std::string::npos) << status;
+    EXPECT_TRUE(std::stoull(status.substr(at + 7), nullptr, 16) & (1ull << (SIGTERM - 1))) << status;
+    if (ending.signal) {
+        ASSERT_EQ(kill(demo_->Script().Pid(), ending.signal), 0);
+    }
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, ending.status) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoWithTermIgnored,
+                         ::testing::Values(Ending{"interrupted", SIGINT, 128 + SIGINT}, Ending{"run_to_its_end", 0, 0}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 // Two demos started together on one state folder: one runs, the other
 // refuses at once with a line, and neither disturbs the other.
@@ -233,6 +344,30 @@ TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
     }
     EXPECT_EQ(succeeded, 1) << first_run.out << first_run.err << second_run.out << second_run.err;
     EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return second.Marked().empty(); })) << second.Marked();
+    ExpectNothingLeft();
+}
+
+// scripts/run.sh on a build folder whose demo runs refuses at once, as a
+// second demo does, before it installs, configures or builds anything.
+TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
+    const std::string build = folder_;
+    state_ = build + "/demo";
+    Start(state_);
+    ASSERT_TRUE(demo_->Script().WaitForText("sample memory: task", kMomentLimit))
+        << demo_->Script().Output() << demo_->Script().Errors();
+    MarkedGroup run({kRun, build}, {"PVM_TMP=" + state_, "DISPLAY="});
+    ChildProcess::Result refused = run.Script().Wait(kEndLimit);
+    EXPECT_FALSE(refused.timed_out);
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "another demo runs on " + state_ + ": wait for it to end, or give another state folder\n");
+    EXPECT_FALSE(fs::exists(build + "/CMakeCache.txt"));
+    EXPECT_FALSE(fs::exists(build + "/build.lock"));
+    EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return run.Marked().empty(); })) << run.Marked();
+
+    ChildProcess::Result first = demo_->Script().Wait(kRunLimit);
+    EXPECT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("screenshot: " + state_ + "/screenshot.png"), std::string::npos) << first.out;
     ExpectNothingLeft();
 }
 

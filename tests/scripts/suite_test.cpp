@@ -5,11 +5,13 @@
 // interrupted while the fixtures start or while the test runs, hung up, or
 // killed alone. The test, its child and the fixtures' servers must be
 // stopped, and the daemon's folder and the test's temporary folder removed:
-// once suite.sh has returned on a signal it handles, at once.
+// once suite.sh has returned on a signal it handles, at once. And a second
+// suite on a build folder in use refuses at once, the first untouched.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kSuite = std::string(TEST_SOURCE_DIR) + "/../scripts/suite.sh";
+const std::string kTest = std::string(TEST_SOURCE_DIR) + "/../scripts/test.sh";
 const double kStartLimit = 30;  // seconds for the fixtures and the test to start
 const double kEndLimit = 25;    // for the interrupted runner to end
 const double kLeftLimit = 10;   // and then for what it started to be gone
@@ -49,13 +52,18 @@ std::string TestFolders(const std::string& folder) {
 // Names the case in test listings.
 void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
 
-class InterruptedSuite : public ::testing::TestWithParam<Interruption> {
+// The reduced suite in a build folder of the test's own, run by CTest or
+// by suite.sh outside the suite's own fixtures' environment, as a
+// developer runs it.
+class SuiteRun : public ::testing::Test {
 protected:
     void SetUp() override {
         build_ = TempFolder() + "/suite.XXXXXX";
         ASSERT_NE(mkdtemp(build_.data()), nullptr);
+        build_ = fs::canonical(build_);  // as test.sh names it
         fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/CTestTestfile.cmake",
                       build_ + "/CTestTestfile.cmake");
+        folders_before_ = TestFolders(TempFolder());
     }
     void TearDown() override {
         runner_.reset();
@@ -63,56 +71,73 @@ protected:
         fs::remove_all(build_);
     }
 
+    std::unique_ptr<MarkedGroup> Run(const std::vector<std::string>& argv) const {
+        return std::make_unique<MarkedGroup>(
+            argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "PVM_TMP=", "DISPLAY="});
+    }
+
+    // Starts the runner and waits for the daemon's start (early) or for the
+    // test to run, learning the daemon's folder and the test's own.
+    void StartAndWait(const std::vector<std::string>& argv, bool early) {
+        runner_ = Run(argv);
+        ChildProcess& runner = runner_->Script();
+        const std::string moment = build_ + (early ? "/fixtures/pvmd.pid" : "/running");
+        ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return fs::exists(moment) || !runner.Running(); }) &&
+                    fs::exists(moment))
+            << runner.Output() << runner.Errors();
+        daemon_folder_ = FirstLine(build_ + "/fixtures/pvm_tmp");  // recorded before the daemon starts
+        ASSERT_FALSE(daemon_folder_.empty());
+        if (!early) {
+            ASSERT_TRUE(fs::exists(daemon_folder_));
+            ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return !FirstLine(build_ + "/running").empty(); }));
+            test_tmp_ = FirstLine(build_ + "/running");
+            ASSERT_TRUE(fs::exists(test_tmp_)) << test_tmp_;
+        }
+    }
+
+    // Interrupts the runner and expects everything it started to be gone.
+    void InterruptAndExpectNothingLeft(int signal, bool to_group, bool through_suite_script) {
+        ChildProcess& runner = runner_->Script();
+        if (to_group)
+            runner_->SignalGroup(signal);
+        else
+            kill(runner.Pid(), signal);
+        ChildProcess::Result ended = runner.Wait(kEndLimit);
+        EXPECT_FALSE(ended.timed_out);
+        EXPECT_EQ(ended.status, 128 + signal) << ended.out;
+
+        // suite.sh stops all it started before it returns; CTest, or a script
+        // killed outright, leaves that to the watchers.
+        if (through_suite_script && signal != SIGKILL) {
+            EXPECT_EQ(runner_->Marked(), "");
+        } else {
+            EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return runner_->Marked().empty(); })) << runner_->Marked();
+        }
+        EXPECT_FALSE(fs::exists(daemon_folder_)) << daemon_folder_;
+        if (!test_tmp_.empty()) {
+            EXPECT_FALSE(fs::exists(test_tmp_)) << test_tmp_;
+        }
+        EXPECT_EQ(TestFolders(TempFolder()), folders_before_);
+        for (const char* file : {"pvmd.pid", "pvm_tmp", "xvfb.pid", "display"})
+            EXPECT_FALSE(fs::exists(build_ + "/fixtures/" + file)) << file;
+    }
+
     std::string build_;
+    std::string folders_before_;
     std::unique_ptr<MarkedGroup> runner_;
     std::string daemon_folder_;
+    std::string test_tmp_;  // the running test's, once known
 };
+
+class InterruptedSuite : public SuiteRun, public ::testing::WithParamInterface<Interruption> {};
 
 TEST_P(InterruptedSuite, StopsTheTestAndTheFixtures) {
     const Interruption& how = GetParam();
     std::vector<std::string> argv{"/usr/bin/ctest", "--test-dir", build_};
     if (how.through_suite_script) argv = {kSuite, build_};
-    const std::string folders_before = TestFolders(TempFolder());
-    // Outside the suite's own fixtures' environment, as a developer runs it.
-    runner_ = std::make_unique<MarkedGroup>(
-        argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "PVM_TMP=", "DISPLAY="});
-    ChildProcess& runner = runner_->Script();
-    const std::string moment = build_ + (how.early ? "/fixtures/pvmd.pid" : "/running");
-    ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return fs::exists(moment) || !runner.Running(); }) &&
-                fs::exists(moment))
-        << runner.Output() << runner.Errors();
-    daemon_folder_ = FirstLine(build_ + "/fixtures/pvm_tmp");  // recorded before the daemon starts
-    ASSERT_FALSE(daemon_folder_.empty());
-    std::string test_tmp;
-    if (!how.early) {
-        ASSERT_TRUE(fs::exists(daemon_folder_));
-        ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return !FirstLine(build_ + "/running").empty(); }));
-        test_tmp = FirstLine(build_ + "/running");
-        ASSERT_TRUE(fs::exists(test_tmp)) << test_tmp;
-    }
-
-    if (how.to_group)
-        runner_->SignalGroup(how.signal);
-    else
-        kill(runner.Pid(), how.signal);
-    ChildProcess::Result ended = runner.Wait(kEndLimit);
-    EXPECT_FALSE(ended.timed_out);
-    EXPECT_EQ(ended.status, 128 + how.signal) << ended.out;
-
-    // suite.sh stops all it started before it returns; CTest, or a script
-    // killed outright, leaves that to the watchers.
-    if (how.through_suite_script && how.signal != SIGKILL) {
-        EXPECT_EQ(runner_->Marked(), "");
-    } else {
-        EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return runner_->Marked().empty(); })) << runner_->Marked();
-    }
-    EXPECT_FALSE(fs::exists(daemon_folder_)) << daemon_folder_;
-    if (!test_tmp.empty()) {
-        EXPECT_FALSE(fs::exists(test_tmp)) << test_tmp;
-    }
-    EXPECT_EQ(TestFolders(TempFolder()), folders_before);
-    for (const char* file : {"pvmd.pid", "pvm_tmp", "xvfb.pid", "display"})
-        EXPECT_FALSE(fs::exists(build_ + "/fixtures/" + file)) << file;
+    StartAndWait(argv, how.early);
+    if (HasFatalFailure()) return;
+    InterruptAndExpectNothingLeft(how.signal, how.to_group, how.through_suite_script);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,5 +154,52 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption{"script_group_hup_early", true, SIGHUP, true, true},
                       Interruption{"script_alone_kill_early", true, SIGKILL, false, true}),
     [](const ::testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+struct SecondRunner {
+    const char* name;
+    const std::string* script;  // run with the build folder as its argument
+};
+
+void PrintTo(const SecondRunner& c, std::ostream* out) { *out << c.name; }
+
+class TwoSuites : public SuiteRun, public ::testing::WithParamInterface<SecondRunner> {};
+
+// A second suite on the build folder of one whose test runs (a user with two
+// terminals) refuses at once with a line, before test.sh configures or
+// builds anything, and leaves the first's daemon, display, test and log as
+// they were; the first is then stopped as ever.
+TEST_P(TwoSuites, TheSecondRefusesAndTheFirstRunsOn) {
+    StartAndWait({kSuite, build_}, false);
+    if (HasFatalFailure()) return;
+    const std::string fixtures = build_ + "/fixtures/";
+    const std::string pvmd = ReadWholeFile(fixtures + "pvmd.pid"), xvfb = ReadWholeFile(fixtures + "xvfb.pid");
+    const std::string display = ReadWholeFile(fixtures + "display");
+    const std::string log = ReadWholeFile(build_ + "/ctest.log");
+    ASSERT_FALSE(pvmd.empty() || xvfb.empty() || display.empty());
+
+    std::unique_ptr<MarkedGroup> second = Run({*GetParam().script, build_});
+    ChildProcess::Result refused = second->Script().Wait(kEndLimit);
+    EXPECT_FALSE(refused.timed_out);
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_EQ(refused.err, "another suite runs on " + build_ + ": wait for it to end, or give another build folder\n");
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return second->Marked().empty(); })) << second->Marked();
+    EXPECT_FALSE(fs::exists(build_ + "/CMakeCache.txt"));
+
+    EXPECT_TRUE(runner_->Script().Running()) << runner_->Script().Output() << runner_->Script().Errors();
+    EXPECT_EQ(ReadWholeFile(fixtures + "pvmd.pid"), pvmd);
+    EXPECT_EQ(ReadWholeFile(fixtures + "xvfb.pid"), xvfb);
+    EXPECT_EQ(ReadWholeFile(fixtures + "display"), display);
+    for (const std::string* record : {&pvmd, &xvfb}) EXPECT_EQ(kill(std::atoi(record->c_str()), 0), 0) << *record;
+    EXPECT_TRUE(fs::exists(daemon_folder_)) << daemon_folder_;
+    EXPECT_TRUE(fs::exists(test_tmp_)) << test_tmp_;
+    EXPECT_EQ(ReadWholeFile(build_ + "/ctest.log").rfind(log, 0), 0u) << "the first suite's log was rewritten";
+
+    InterruptAndExpectNothingLeft(SIGTERM, true, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, TwoSuites,
+                         ::testing::Values(SecondRunner{"suite_script", &kSuite}, SecondRunner{"test_script", &kTest}),
+                         [](const ::testing::TestParamInfo<SecondRunner>& info) { return info.param.name; });
 
 }  // namespace
