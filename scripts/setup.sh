@@ -19,7 +19,7 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 apt=(apt-get -o DPkg::Lock::Timeout=600)
-[ -t 1 ] || apt+=(-q)
+[ -t 1 ] || apt+=(-q -o Dpkg::Use-Pty=0)  # no progress bars in a log
 echo "installing: ${missing[*]}"
 echo "updating the package lists ..."
 $sudo "${apt[@]}" update
