@@ -36,7 +36,7 @@ struct Interruption {
     bool early;     // as the fixtures start, else once the test runs
 };
 
-// The temporary folders of tests (tests/fixtures/run.sh's) in folder.
+// The temporary folders of tests (run_test's) in folder.
 std::string TestFolders(const std::string& folder) {
     std::string names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -75,7 +75,8 @@ TEST_P(InterruptedSuite, StopsTheTestAndTheFixtures) {
     const std::string folders_before = TestFolders(TempFolder());
     // Outside the suite's own fixtures' environment, as a developer runs it.
     runner_ = std::make_unique<MarkedGroup>(
-        argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "PVM_TMP=", "DISPLAY="});
+        argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "RUN_TEST=" RUN_TEST,
+                                       "PVM_TMP=", "DISPLAY="});
     ChildProcess& runner = runner_->Script();
     const std::string moment = build_ + (how.early ? "/fixtures/pvmd.pid" : "/running");
     ASSERT_TRUE(HoldsWithin(kStartLimit, [&] { return fs::exists(moment) || !runner.Running(); }) &&
