@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"exit_3"}, Shell("exit 3", "sh"), kLimit, 3, 0, 2},
         StatusCase{{"killed_by_usr1"}, Shell("kill -USR1 $$", "sh"), kLimit, 128 + SIGUSR1, 0, 2},
         StatusCase{{"time_limit"}, {"/bin/sleep", "300"}, 1, 124, 1, 3},
+        // The limit's TERM comes with a CONT, for a stopped command that
+        // handles it.
+        StatusCase{{"time_limit_stopped"}, Shell("trap 'exit 7' TERM; kill -STOP $$", "sh"), 1, 124, 1, 3},
         // KILL 5 seconds after the limit's TERM.
         StatusCase{{"time_limit_term_ignored"}, Shell("trap '' TERM; exec sleep 300", "sh"), 1, 128 + SIGKILL, 6, 8},
         StatusCase{{"not_found"}, {"/nonexistent/command"}, kLimit, 127, 0, 2},
@@ -302,10 +305,21 @@ TEST_F(WrapperTest, GivesTheCommandItsInput) {
     ExpectNothingLeft();
 }
 
+// Whether process pid runs the wrapper's program: setsid has run it, in
+// place.
+bool WrapperRuns(pid_t pid) {
+    const std::string command_line = ReadWholeFile("/proc/" + std::to_string(pid) + "/cmdline");
+    return command_line.rfind("/usr/bin/setsid", 0) != 0 &&
+           command_line.find(std::string(RUN_TEST) + '\0') != std::string::npos;
+}
+
 // A stop at a random moment of the wrapper's first 30 ms, as CTest's or a
 // terminal's Ctrl-C comes while tests start: whether it comes before the
 // wrapper's main, before its command starts or as it starts, the wrapper
-// ends within seconds, with nothing left.
+// ends within seconds, with nothing left. The 30 ms are timed from the
+// moment its program runs in every other try, else from the moment it has
+// made its temporary folder, just before it starts the command (on a busy
+// machine a program takes tens of milliseconds to reach main).
 struct EarlyCase : NamedCase {
     int signal;
     std::vector<std::string> command;
@@ -325,7 +339,10 @@ TEST_P(EarlyStop, IsNeverLost) {
     for (int i = 0; i < kTries && !HasFailure(); ++i) {
         const int delay_us = moment_us(random);
         ChildProcess& wrapper = Start(how.command);
-        std::this_thread::sleep_until(started_ + std::chrono::microseconds(delay_us));
+        const bool from_folder = i % 2;
+        while (!(from_folder ? !fs::is_empty(tmp_) : WrapperRuns(wrapper.Pid())) && SinceStart() < kReadyLimit)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
         const Clock::time_point signalled = Clock::now();
         kill(wrapper.Pid(), how.signal);
         ChildProcess::Result ended = wrapper.Wait(kEarlyEndLimit);
@@ -334,9 +351,11 @@ TEST_P(EarlyStop, IsNeverLost) {
         ++statuses[ended.status];
         // Stopped before the command started (1), by the signal itself
         // before the wrapper's main, or with the command's group.
-        EXPECT_FALSE(ended.timed_out) << "signal at " << delay_us << " us";
+        const std::string moment =
+            std::to_string(delay_us) + " us after " + (from_folder ? "the folder" : "the start");
+        EXPECT_FALSE(ended.timed_out) << "signal " << moment;
         EXPECT_TRUE(ended.status == 1 || ended.status == 128 + how.signal || ended.status == 128 + SIGTERM)
-            << ended.status << ", signal at " << delay_us << " us: " << ended.err;
+            << ended.status << ", signal " << moment << ": " << ended.err;
         ExpectNothingLeft();
     }
     std::ostringstream counts;
