@@ -39,7 +39,7 @@ struct Interruption {
     bool early;     // as the fixtures start, else once the test runs
 };
 
-// The temporary folders of tests (tests/fixtures/run.sh's) in folder.
+// The temporary folders of tests (run_test's) in folder.
 std::string TestFolders(const std::string& folder) {
     std::string names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -58,7 +58,7 @@ void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
 class SuiteRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        build_ = TempFolder() + "/suite.XXXXXX";
+        build_ = TempFolder() + "/" + kBlankAndUmlaut + " suite.XXXXXX";
         ASSERT_NE(mkdtemp(build_.data()), nullptr);
         build_ = fs::canonical(build_);  // as test.sh names it
         fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/CTestTestfile.cmake",
@@ -73,7 +73,8 @@ protected:
 
     std::unique_ptr<MarkedGroup> Run(const std::vector<std::string>& argv) const {
         return std::make_unique<MarkedGroup>(
-            argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "PVM_TMP=", "DISPLAY="});
+            argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "RUN_TEST=" RUN_TEST,
+                                           "PVM_TMP=", "DISPLAY="});
     }
 
     // Starts the runner and waits for the daemon's start (early) or for the

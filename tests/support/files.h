@@ -8,8 +8,8 @@
 // What tests read of files, /proc among them.
 std::string ReadWholeFile(const std::string& path);  // empty when unreadable
 std::string FirstLine(const std::string& path);      // without its line end
-// Where temporary files go: TMPDIR (tests/fixtures/run.sh gives each test
-// a folder of its own there), or /tmp without it.
+// Where temporary files go: TMPDIR (run_test gives each test a folder of
+// its own there), or /tmp without it.
 std::string TempFolder();
 // A file or folder name with a blank and a non-ASCII letter (UTF-8), as a
 // user's checkout may have on its path: the tests put what they make under
