@@ -3,7 +3,7 @@
 # exit status is non-zero on any failure.
 #   scripts/suite.sh BUILD_DIR                (scripts/test.sh builds, then runs this)
 # CTest's output also goes to BUILD_DIR/ctest.log. CTest runs in a process
-# group of its own with the tests' wrappers (tests/fixtures/run.sh). When
+# group of its own with the tests' wrappers (build/bin/run_test). When
 # the script ends, on an INT, TERM or HUP too, it stops that group (TERM,
 # repeated, which each wrapper passes on to its test; KILL 30 seconds on,
 # well after the wrappers' own grace),

@@ -39,7 +39,7 @@ const double kRunLimit = 60;     // for a whole run on the virtual display
 class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = TempFolder() + "/demo.XXXXXX";
+        folder_ = TempFolder() + "/" + kBlankAndUmlaut + " demo.XXXXXX";
         ASSERT_NE(mkdtemp(folder_.data()), nullptr);
         folder_ = fs::canonical(folder_);
         state_ = folder_;
