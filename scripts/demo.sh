@@ -58,13 +58,20 @@ else
     export PVM_TMP
 fi
 
+# wait_for_line PATTERN FILE TENTHS: waits up to TENTHS tenths of a second
+# for a line of FILE to match PATTERN; fails when none comes.
+wait_for_line() {
+    for _ in $(seq "$3"); do grep -q "$1" "$2" && return 0; sleep 0.1; done
+    return 1
+}
+
 # The memory's status is never wanted: it is no job of the shell's, whose
 # end bash would report (tests/fixtures/stop.sh: forget_jobs).
 "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
 job_started
 memory_job=$job
 forget_jobs "$memory_job"
-for _ in $(seq 100); do grep -q '^tid ' "$state/memory.out" && break; sleep 0.1; done
+wait_for_line '^tid ' "$state/memory.out" 100 || true
 memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
 [ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
 echo "sample memory: task $memory_tid"
@@ -87,7 +94,7 @@ memory_ended() {
     ! job_runs "$memory_job" || return 1
     echo "the sample memory (task $memory_tid) ended during the run${1:+; the monitor says:}" >&5
     [ -n "${1:-}" ] || return 0
-    for _ in $(seq 50); do grep -q 'The memory task .* has ended' "$1" && break; sleep 0.1; done
+    wait_for_line 'The memory task .* has ended' "$1" 50 || true
     grep 'The memory task .* has ended' "$1" >&5 || true
 }
 
