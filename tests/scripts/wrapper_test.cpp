@@ -2,16 +2,17 @@
 // input and temporary folder it gives a command, its time limit, its stop
 // on a signal, what it does with the processes a command leaves, in its
 // group or escaped from it, a stop that comes at any moment of its first
-// 30 ms, and the signals a caller may leave blocked or ignored. Every wrapper runs in a session of its own with a mark in
-// its environment, so that whatever it leaves running is seen, and it puts
-// its temporary folders in a folder of the test's own.
+// 30 ms, and the signals its caller may leave blocked or ignored. Every
+// wrapper runs in a session of its own with a mark in its environment, so
+// that whatever it leaves running is seen, and it puts its temporary
+// folders in a folder of the test's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
