@@ -1,16 +1,18 @@
 // The tests' wrapper, run_test, from outside: the status, environment,
 // input and temporary folder it gives a command, its time limit, its stop
 // on a signal, what it does with the processes a command leaves, in its
-// group or escaped from it, and a stop that comes at any moment of its
-// first 30 ms. Every wrapper runs in a session of its own with a mark in
-// its environment, so that whatever it leaves running is seen, and it puts
-// its temporary folders in a folder of the test's own.
+// group or escaped from it, a stop that comes at any moment of its first
+// 30 ms, and the signals its caller may leave blocked or ignored. Every
+// wrapper runs in a session of its own with a mark in its environment, so
+// that whatever it leaves running is seen, and it puts its temporary
+// folders in a folder of the test's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,7 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kLimit = 60;          // the commands' time limit, where it is not what is tested
+const char kLimit[] = "60";     // the commands' time limit, where it is not what is tested
 const double kReadyLimit = 10;  // seconds for a command to get ready
 const double kEndLimit = 15;    // for a wrapper to end, the slowest stop included
 const char kLeftLine[] = "run_test: stopping what is left of what it started: ";
@@ -45,6 +47,21 @@ std::vector<std::string> Shell(const std::string& script, const std::string& arg
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// How the wrapper's caller leaves its signals and standard error: a prefix
+// of as_caller that starts it so.
+struct Caller {
+    std::vector<int> blocked = {}, ignored = {}, defaulted = {};
+    bool error_unread = false;  // standard error a pipe whose reader has gone
+
+    std::vector<std::string> Prefix() const {
+        std::vector<std::string> argv{AS_CALLER};
+        for (const auto& [option, numbers] : {std::pair{"-b", &blocked}, {"-i", &ignored}, {"-d", &defaulted}})
+            for (int number : *numbers) argv.insert(argv.end(), {option, std::to_string(number)});
+        if (error_unread) argv.push_back("-p");
+        return argv;
+    }
+};
 
 // A case of a table: gtest prints its name and names the test after it.
 struct NamedCase {
@@ -74,10 +91,10 @@ protected:
 
     // Starts run_test STATE LIMIT COMMAND..., after prefix (a program that
     // runs it), with its TMPDIR in the test's folder.
-    ChildProcess& Start(const std::vector<std::string>& command, int limit = kLimit,
+    ChildProcess& Start(const std::vector<std::string>& command, const std::string& limit = kLimit,
                         std::vector<std::string> env = {}, std::vector<std::string> prefix = {}) {
         std::vector<std::string> argv = prefix;
-        argv.insert(argv.end(), {RUN_TEST, state_, std::to_string(limit)});
+        argv.insert(argv.end(), {RUN_TEST, state_, limit});
         argv.insert(argv.end(), command.begin(), command.end());
         env.push_back("TMPDIR=" + tmp_);
         started_ = Clock::now();
@@ -104,16 +121,17 @@ protected:
 // The command's own end.
 struct StatusCase : NamedCase {
     std::vector<std::string> command;
-    int limit;
+    const char* limit;
     int status;
     double min_seconds, max_seconds;  // the wrapper's run
+    Caller caller = {};
 };
 
 class WrapperStatus : public WrapperTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(WrapperStatus, IsTheCommandsOr124AtTheTimeLimit) {
     const StatusCase& how = GetParam();
-    ChildProcess& wrapper = Start(how.command, how.limit);
+    ChildProcess& wrapper = Start(how.command, how.limit, {}, how.caller.Prefix());
     ChildProcess::Result ended = wrapper.Wait(kEndLimit);
     const double seconds = SinceStart();
     ASSERT_FALSE(ended.timed_out);
@@ -129,13 +147,23 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{{"exit_0"}, Shell("exit 0", "sh"), kLimit, 0, 0, 2},
         StatusCase{{"exit_3"}, Shell("exit 3", "sh"), kLimit, 3, 0, 2},
         StatusCase{{"killed_by_usr1"}, Shell("kill -USR1 $$", "sh"), kLimit, 128 + SIGUSR1, 0, 2},
-        StatusCase{{"time_limit"}, {"/bin/sleep", "300"}, 1, 124, 1, 3},
+        StatusCase{{"time_limit"}, {"/bin/sleep", "300"}, "1", 124, 1, 3},
         // The limit's TERM comes with a CONT, for a stopped command that
         // handles it.
-        StatusCase{{"time_limit_stopped"}, Shell("trap 'exit 7' TERM; kill -STOP $$", "sh"), 1, 124, 1, 3},
+        StatusCase{{"time_limit_stopped"}, Shell("trap 'exit 7' TERM; kill -STOP $$", "sh"), "1", 124, 1, 3},
         // KILL 5 seconds after the limit's TERM.
-        StatusCase{{"time_limit_term_ignored"}, Shell("trap '' TERM; exec sleep 300", "sh"), 1, 128 + SIGKILL, 6, 8},
+        StatusCase{{"time_limit_term_ignored"}, Shell("trap '' TERM; exec sleep 300", "sh"), "1", 128 + SIGKILL, 6,
+                   8},
+        // A limit that ends on no clock is refused; one below a nanosecond
+        // is over at once.
+        StatusCase{{"time_limit_beyond_the_clock"}, {"/bin/sleep", "300"}, "1e19", 125, 0, 2},
+        StatusCase{{"time_limit_below_a_nanosecond"}, {"/bin/sleep", "300"}, "1e-300", 124, 0, 2},
+        // SIGCHLD ignored by the caller does not hide the command's end.
+        StatusCase{{"exit_3_child_ignored"}, Shell("exit 3", "sh"), "3", 3, 0, 2, Caller{{}, {SIGCHLD}}},
         StatusCase{{"not_found"}, {"/nonexistent/command"}, kLimit, 127, 0, 2},
+        // The line about it raises a SIGPIPE, which it was found at default.
+        StatusCase{{"not_found_error_unread"}, {"/nonexistent/command"}, kLimit, 127, 0, 2,
+                   Caller{{}, {}, {SIGPIPE}, true}},
         StatusCase{{"not_executable"}, {TEST_SOURCE_DIR "/CMakeLists.txt"}, kLimit, 126, 0, 2}),
     CaseName<StatusCase>);
 
@@ -145,13 +173,15 @@ struct StopCase : NamedCase {
     const char* script;  // writes "$0" once it is ready
     int status;
     double min_seconds, max_seconds;  // from the signal to the wrapper's end
+    const char* limit = kLimit;
+    Caller caller = {};
 };
 
 class StoppedWrapper : public WrapperTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StoppedWrapper, StopsTheCommandsGroup) {
     const StopCase& how = GetParam();
-    ChildProcess& wrapper = Start(Shell(how.script, file_));
+    ChildProcess& wrapper = Start(Shell(how.script, file_), how.limit, {}, how.caller.Prefix());
     ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return fs::exists(file_); })) << wrapper.Errors();
     const Clock::time_point signalled = Clock::now();
     kill(wrapper.Pid(), how.signal);
@@ -179,7 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
         // TERM repeated every half second, then KILL 5 seconds on.
         StopCase{{"term_ignored"}, SIGTERM, "trap '' TERM; : >\"$0\"; sleep 300 & wait", 128 + SIGKILL, 5, 7},
         StopCase{{"child_ignores_term"}, SIGTERM, "(trap '' TERM; : >\"$0\"; exec sleep 300) & wait",
-                 128 + SIGTERM, 5, 7}),
+                 128 + SIGTERM, 5, 7},
+        // The last limit whose end the clock holds: the waits are still
+        // kept.
+        StopCase{{"term_limit_near_the_clocks_end"}, SIGTERM, kReadyThenSleep, 128 + SIGTERM, 0, 2, "9e18"},
+        // What the caller blocked or ignored: the command takes the stop's
+        // TERM, and the wrapper sees the command's end.
+        StopCase{{"term_stops_blocked"}, SIGTERM, kReadyThenSleep, 128 + SIGTERM, 0, 2, kLimit,
+                 Caller{{SIGINT, SIGTERM, SIGHUP}}},
+        StopCase{{"term_child_ignored"}, SIGTERM, ": >\"$0\"; exec sleep 300", 128 + SIGTERM, 0, 2, kLimit,
+                 Caller{{}, {SIGCHLD}}}),
     CaseName<StopCase>);
 
 // A stop signal ignored when the wrapper starts (nohup's HUP, a shell's INT
@@ -293,6 +332,51 @@ INSTANTIATE_TEST_SUITE_P(
         EnvironmentCase{{"without_fixtures"}, nullptr, nullptr, nullptr, ":7"},
         EnvironmentCase{{"empty_display_file"}, nullptr, "", nullptr, ":7"}),
     CaseName<EnvironmentCase>);
+
+// The signals the command starts with: the caller's, but the stops at
+// their defaults and unblocked.
+struct SignalsCase : NamedCase {
+    Caller caller;
+    std::vector<int> blocked, ignored;  // the command's
+};
+
+class CommandsSignals : public WrapperTest, public ::testing::WithParamInterface<SignalsCase> {};
+
+uint64_t Mask(const std::vector<int>& numbers) {
+    uint64_t mask = 0;
+    for (int number : numbers) mask |= uint64_t{1} << (number - 1);
+    return mask;
+}
+
+// The mask of a line "NAME:\tHEX" of /proc/PID/status, the command's.
+uint64_t StatusMask(const std::string& status, const std::string& name) {
+    const std::string::size_type line = status.find("\n" + name + ":\t");
+    if (line == std::string::npos) return ~uint64_t{0};
+    return std::stoull(status.substr(line + name.size() + 3), nullptr, 16);
+}
+
+TEST_P(CommandsSignals, AreTheCallersButTheStops) {
+    const SignalsCase& how = GetParam();
+    ChildProcess& wrapper = Start({"/bin/cat", "/proc/self/status"}, kLimit, {}, how.caller.Prefix());
+    ChildProcess::Result ended = wrapper.Wait(kEndLimit);
+    ASSERT_FALSE(ended.timed_out);
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(StatusMask(ended.out, "SigBlk"), Mask(how.blocked)) << ended.out;
+    EXPECT_EQ(StatusMask(ended.out, "SigIgn"), Mask(how.ignored)) << ended.out;
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrapper, CommandsSignals,
+    ::testing::Values(SignalsCase{{"blocked"},
+                                  Caller{{SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1}, {}, {SIGPIPE}},
+                                  {SIGCHLD, SIGUSR1},
+                                  {}},
+                      SignalsCase{{"ignored"},
+                                  Caller{{}, {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGUSR1}},
+                                  {},
+                                  {SIGCHLD, SIGPIPE, SIGUSR1}}),
+    CaseName<SignalsCase>);
 
 TEST_F(WrapperTest, GivesTheCommandItsInput) {
     ChildProcess& wrapper = Start({"/bin/cat"});

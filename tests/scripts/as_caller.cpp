@@ -1,0 +1,46 @@
+// as_caller [-b N]... [-i N]... [-d N]... [-p] PROGRAM ARG...
+// Runs PROGRAM in place as a caller in a given state would start it: with
+// signal N blocked for each -b N, ignored for each -i N, at its default for
+// each -d N, and, with -p, its standard error a pipe whose reader has gone.
+// Ends with 127 when it cannot.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Makes standard error a pipe with no reader: writing it raises SIGPIPE.
+bool ErrorToGonePipe() {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    close(ends[0]);
+    const bool made = dup2(ends[1], 2) == 2;
+    close(ends[1]);
+    return made;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int option; (option = getopt(argc, argv, "+b:i:d:p")) != -1;) {
+        if (option == 'b') {
+            sigaddset(&blocked, std::atoi(optarg));
+        } else if (option == 'i' || option == 'd') {
+            std::signal(std::atoi(optarg), option == 'i' ? SIG_IGN : SIG_DFL);
+        } else if (option != 'p' || !ErrorToGonePipe()) {
+            return 127;
+        }
+    }
+    if (optind >= argc) {
+        std::fprintf(stderr, "usage: as_caller [-b N]... [-i N]... [-d N]... [-p] PROGRAM ARG...\n");
+        return 127;
+    }
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    execv(argv[optind], argv + optind);
+    std::perror(argv[optind]);
+    return 127;
+}
