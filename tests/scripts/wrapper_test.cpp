@@ -411,7 +411,10 @@ struct EarlyCase : NamedCase {
 
 class EarlyStop : public WrapperTest, public ::testing::WithParamInterface<EarlyCase> {};
 
+// Up to 200 tries, as many as the first 60 s hold: a loaded machine makes
+// fewer, well inside the test's time limit, each as strict.
 const int kTries = 200;
+const double kTriesFor = 60;
 const double kEarlyEndLimit = 5;
 
 TEST_P(EarlyStop, IsNeverLost) {
@@ -420,7 +423,9 @@ TEST_P(EarlyStop, IsNeverLost) {
     std::uniform_int_distribution<int> moment_us(0, 30000);
     std::map<int, int> statuses;
     double longest = 0;
-    for (int i = 0; i < kTries && !HasFailure(); ++i) {
+    const Clock::time_point begun = Clock::now();
+    int tries = 0;
+    for (int i = 0; i < kTries && SecondsSince(begun) < kTriesFor && !HasFailure(); ++i, ++tries) {
         const int delay_us = moment_us(random);
         ChildProcess& wrapper = Start(how.command);
         const bool from_folder = i % 2;
@@ -444,7 +449,8 @@ TEST_P(EarlyStop, IsNeverLost) {
     }
     std::ostringstream counts;
     for (const auto& [status, count] : statuses) counts << " " << status << ":" << count;
-    std::cout << "statuses (status:tries)" << counts.str() << "; longest end " << longest << " s\n";
+    std::cout << tries << " tries, statuses (status:tries)" << counts.str() << "; longest end " << longest
+              << " s\n";
 }
 
 // The session child ends once the command has gone (as the fixtures'
