@@ -1,7 +1,6 @@
 // The terminal console, driven through a pipe on standard input; its standard
 // output is checked exactly.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -13,23 +12,29 @@ namespace {
 using namespace std::string_literals;  // texts that hold NUL bytes
 
 const double kLimit = 20;
-const useconds_t kPause = 300000;  // lets the console read each chunk on its own
 
 struct Case {
     const char* name;
     const char* prompt;               // "-": no console prompt
-    std::vector<std::string> chunks;  // written one by one, a pause between
+    std::vector<std::string> chunks;  // each taken by a read of its own
     std::string out;                  // standard output, exactly
     int status;                       // after the input ends
 };
 
+// Writes each chunk once the console has read all before it, so no two
+// chunks meet in one read however slow the machine, then ends the input.
+// A chunk, far shorter than a pipe's atomic write and the console's read,
+// comes in one read; the end of input only to a read that finds the pipe
+// empty, so it needs no wait.
 ChildProcess::Result Drive(const Case& c) {
     ChildProcess host({INTERP_HOST, "console", c.name, c.prompt}, {"LC_ALL=C.UTF-8"});
-    for (const std::string& chunk : c.chunks) {
-        usleep(kPause);
-        host.Write(chunk);
+    for (size_t i = 0; i < c.chunks.size(); ++i) {
+        if (!host.WaitInputRead(kLimit)) {
+            ADD_FAILURE() << c.name << ": chunk " << i << " not read within " << kLimit << " s";
+            break;
+        }
+        host.Write(c.chunks[i]);
     }
-    usleep(kPause);
     host.CloseInput();
     return host.Wait(kLimit);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -127,6 +128,14 @@ ChildProcess::Result ChildProcess::Wait(double timeout_s) {
 
 bool ChildProcess::WaitForText(const std::string& text, double timeout_s, bool from_stderr) {
     return HoldsWithin(timeout_s, [&] { return (from_stderr ? Errors() : Output()).find(text) != std::string::npos; });
+}
+
+bool ChildProcess::WaitInputRead(double timeout_s) {
+    // FIONREAD on either end of a pipe counts the bytes not yet read; the
+    // kernel takes the pipe's lock for it, as for a read.
+    int unread = -1;
+    return stdin_fd_ >= 0 &&
+           HoldsWithin(timeout_s, [&] { return ioctl(stdin_fd_, FIONREAD, &unread) == 0 && unread == 0; });
 }
 
 ChildProcess::Result RunProcess(const std::vector<std::string>& argv, const std::string& input, double timeout_s,
