@@ -32,3 +32,14 @@ TEST(ChildProcess, WaitsUntilTheChildHasReadItsInput) {
     idle.CloseInput();
     EXPECT_FALSE(idle.WaitInputRead(10));  // no input to wait for
 }
+
+TEST(ChildProcess, EndOfInputReachesEachChildAlone) {
+    ChildProcess first({"/bin/cat"});
+    ChildProcess second({"/bin/cat"});  // started later: must not hold the first's input open
+    first.Write("one\n");
+    first.CloseInput();
+    auto r = first.Wait(10);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, "one\n");
+    EXPECT_TRUE(second.Running());
+}

@@ -31,8 +31,10 @@ std::string TempPath(const char* what) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
     : out_path_(TempPath("stdout")), err_path_(TempPath("stderr")) {
+    // Close-on-exec: a child started later must not hold this child's input
+    // open, or closing it would never reach this child as the end of input.
     int in_pipe[2];
-    if (pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+    if (pipe2(in_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
