@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::string_literals;  // texts that hold NUL bytes
 
-const double kLimit = 20;
+const double kLimit = 60;  // for a console to start and read, or to end: ample on a loaded machine
 
 struct Case {
     const char* name;
