@@ -1,8 +1,8 @@
 // The terminal console, driven through a pipe on standard input; its standard
 // output is checked exactly.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,24 +12,34 @@ namespace {
 
 using namespace std::string_literals;  // texts that hold NUL bytes
 
-const double kLimit = 20;
-const useconds_t kPause = 300000;  // lets the console read each chunk on its own
+const double kLimit = 60;  // for a console to start and read, or to end: ample on a loaded machine
 
 struct Case {
     const char* name;
     const char* prompt;               // "-": no console prompt
-    std::vector<std::string> chunks;  // written one by one, a pause between
+    std::vector<std::string> chunks;  // each taken by a read of its own
     std::string out;                  // standard output, exactly
     int status;                       // after the input ends
 };
 
-ChildProcess::Result Drive(const Case& c) {
-    ChildProcess host({INTERP_HOST, "console", c.name, c.prompt}, {"LC_ALL=C.UTF-8"});
-    for (const std::string& chunk : c.chunks) {
-        usleep(kPause);
-        host.Write(chunk);
+std::unique_ptr<ChildProcess> Start(const Case& c) {
+    return std::make_unique<ChildProcess>(std::vector<std::string>{INTERP_HOST, "console", c.name, c.prompt},
+                                          std::vector<std::string>{"LC_ALL=C.UTF-8"});
+}
+
+// Writes each chunk once the console has read all before it, so no two
+// chunks meet in one read however slow the machine, then ends the input.
+// A chunk, far shorter than a pipe's atomic write and the console's read,
+// comes in one read; the end of input only to a read that finds the pipe
+// empty, so it needs no wait.
+ChildProcess::Result Drive(ChildProcess& host, const Case& c) {
+    for (size_t i = 0; i < c.chunks.size(); ++i) {
+        if (!host.WaitInputRead(kLimit)) {
+            ADD_FAILURE() << c.name << ": chunk " << i << " not read within " << kLimit << " s";
+            break;
+        }
+        host.Write(c.chunks[i]);
     }
-    usleep(kPause);
     host.CloseInput();
     return host.Wait(kLimit);
 }
@@ -84,8 +94,12 @@ TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
         {"no_prompt", "-", {"set a 1\n", "no_such\n", "after 300 {puts done; exit 3}\n"},
          "invalid command name \"no_such\"\ndone\n", 3},
     };
-    for (const Case& c : cases) {
-        ChildProcess::Result r = Drive(c);
+    // All start at once: their start-up, slow on a loaded machine, overlaps.
+    std::vector<std::unique_ptr<ChildProcess>> hosts;
+    for (const Case& c : cases) hosts.push_back(Start(c));
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        const Case& c = cases[i];
+        ChildProcess::Result r = Drive(*hosts[i], c);
         EXPECT_FALSE(r.timed_out) << c.name;
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
@@ -95,7 +109,7 @@ TEST(Console, PromptsEvaluatesAndEndsAsInputArrives) {
 TEST(Console, FailingPromptScriptFallsBackToDefault) {
     Case c{"failing", "Zorvane: ", {"set tcl_prompt1 {error {no prompt}}\n", "set x 5\n"},
            "Zorvane: error {no prompt}\n% 5\n% ", 0};
-    ChildProcess::Result r = Drive(c);
+    ChildProcess::Result r = Drive(*Start(c), c);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, 0);

@@ -47,9 +47,9 @@ void PvmB(void* data, int) { Record(pvm_b, data); }
 void StdinA(void* data, int) { Record(stdin_a, data); }
 void StdinB(void* data, int) { Record(stdin_b, data); }
 
-// Serves file events until `calls` has been called or two seconds pass.
+// Serves file events until `calls` has been called or kLimit passes.
 bool ServeUntilCalled(const Calls& calls) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLimit);
     while (calls.count == 0 && std::chrono::steady_clock::now() < end) {
         if (!Tcl_DoOneEvent(TCL_FILE_EVENTS | TCL_DONT_WAIT)) usleep(1000);
     }

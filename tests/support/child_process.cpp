@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -30,8 +31,10 @@ std::string TempPath(const char* what) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env)
     : out_path_(TempPath("stdout")), err_path_(TempPath("stderr")) {
+    // Close-on-exec: a child started later must not hold this child's input
+    // open, or closing it would never reach this child as the end of input.
     int in_pipe[2];
-    if (pipe(in_pipe) != 0) throw std::runtime_error("pipe");
+    if (pipe2(in_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
@@ -127,6 +130,14 @@ ChildProcess::Result ChildProcess::Wait(double timeout_s) {
 
 bool ChildProcess::WaitForText(const std::string& text, double timeout_s, bool from_stderr) {
     return HoldsWithin(timeout_s, [&] { return (from_stderr ? Errors() : Output()).find(text) != std::string::npos; });
+}
+
+bool ChildProcess::WaitInputRead(double timeout_s) {
+    // FIONREAD on either end of a pipe counts the bytes not yet read; the
+    // kernel takes the pipe's lock for it, as for a read.
+    int unread = -1;
+    return stdin_fd_ >= 0 &&
+           HoldsWithin(timeout_s, [&] { return ioctl(stdin_fd_, FIONREAD, &unread) == 0 && unread == 0; });
 }
 
 ChildProcess::Result RunProcess(const std::vector<std::string>& argv, const std::string& input, double timeout_s,

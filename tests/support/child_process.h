@@ -37,6 +37,11 @@ public:
     Result Wait(double timeout_s);
     // Polls Output() (or Errors() when from_stderr) until it contains text.
     bool WaitForText(const std::string& text, double timeout_s, bool from_stderr = false);
+    // Polls until the child has read everything written to its standard
+    // input (the pipe holds nothing), false after timeout_s or once the input
+    // is closed. A read that took the bytes has returned by then, so what is
+    // written next comes to the child in a read of its own.
+    bool WaitInputRead(double timeout_s);
 
 private:
     pid_t pid_ = -1;
