@@ -32,10 +32,15 @@ protected:
         for (int i = 0; i < 5000 && pvm_probe(self_, tag) == 0; i++) usleep(1000);
     }
     // The answer to a remote command sent by this process, "code result", or
-    // "none" when none arrives within a short while.
+    // "none". Messages between two tasks keep their order: once a marker
+    // sent now is here, so is any answer sent before it.
     std::string Answer() {
-        timeval wait = {0, 300000};
-        if (pvm_trecv(self_, COMMAND_RESULT, &wait) <= 0) return "none";
+        const int marker = 99;  // no tag of the protocol
+        pvm_initsend(PvmDataDefault);
+        if (pvm_send(self_, marker) != 0) return "marker not sent";
+        timeval wait = {static_cast<long>(kLimit), 0};
+        if (pvm_trecv(self_, marker, &wait) <= 0) return "marker lost";
+        if (pvm_nrecv(self_, COMMAND_RESULT) <= 0) return "none";
         int code = -1;
         char text[256] = "";
         pvm_upkint(&code, 1, 1);
