@@ -17,6 +17,7 @@
 # monitor, tied to this script, go within a second or so of its end
 # however it ends.
 set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: scripts/demo.sh BUILD_DIR [STATE_DIR]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1/bin
 state=${2:-$1/demo}
