@@ -150,7 +150,9 @@ fi
 set -e
 ! memory_ended "$state/monitor.out" || exit 1
 shot=$state/screenshot.png
-xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage "png:$shot" 2>&5
+# ImageMagick expands % in a file name (%d: a number): the picture goes
+# through its standard output.
+xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage png:- 2>&5 >"$shot"
 echo exit >&4  # typed on the monitor's console
 set +e
 wait "$monitor_pid"

@@ -167,6 +167,41 @@ TEST_F(Demo, RunsOnAPrivateDaemonWhenTheUsersDoesNotAnswer) {
     ExpectNothingLeft();
 }
 
+struct PercentName {
+    const char* name;
+    const char* state;   // the state folder, in the test's folder
+    const char* beside;  // a folder beside it, named as ImageMagick would expand the state's name; none
+};
+
+void PrintTo(const PercentName& c, std::ostream* out) { *out << c.name; }
+
+class DemoOnAPercentPath : public Demo, public ::testing::WithParamInterface<PercentName> {};
+
+// ImageMagick expands % in the names it is given (%d: the picture's number):
+// the screenshot goes where its line says, whatever the state's path.
+TEST_P(DemoOnAPercentPath, WritesTheScreenshotWhereItsLineSays) {
+    const PercentName& name = GetParam();
+    state_ = folder_ + "/" + name.state;
+    fs::create_directories(state_);
+    if (name.beside) fs::create_directories(folder_ + "/" + name.beside);
+    Start(state_);
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("screenshot: " + state_ + "/screenshot.png\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadWholeFile(state_ + "/screenshot.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    if (name.beside) {
+        EXPECT_FALSE(fs::exists(folder_ + "/" + name.beside + "/screenshot.png"));
+    }
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoOnAPercentPath,
+                         ::testing::Values(PercentName{"percent_d", "pct%d", "pct0"},
+                                           PercentName{"percent_in_a_word", "100%done", nullptr}),
+                         [](const ::testing::TestParamInfo<PercentName>& info) { return info.param.name; });
+
 // A daemon that answers is used, and left running.
 TEST_F(Demo, RunsOnTheUsersDaemonWhenItAnswers) {
     OwnDaemon live;
