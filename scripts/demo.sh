@@ -28,6 +28,11 @@ mkdir -p "$state"
 export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 [ "$(id -u)" -eq 0 ] && export PVM_ALLOW_ROOT=1
 
+# Every process started from here on carries a mark (tests/fixtures/stop.sh),
+# whatever its process group or session: what the monitor starts too (a
+# command typed on its console or sent to it), which is stopped at the end.
+mark_children
+
 # Each flag is set before its start, so that a server whose start is cut
 # short is stopped too; a stop finds nothing to do when nothing started.
 started_pvmd=0 started_xvfb=0
@@ -36,28 +41,10 @@ cleanup() {
     stop_jobs 3  # the probe, the sample memory, the monitor
     if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; fi
     if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; fi
+    stop_marked 3
     untie
 }
 on_exit cleanup
-
-# The lock is held while any process of this run lives (they inherit it).
-hold_demo_lock "$state" || exit 1
-
-# The probe runs in the background, so that a signal is acted on at once.
-daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
-"$bin/pvmd_answers" "$daemon_file" &
-job_started
-if wait "$!" 2>/dev/null; then
-    echo "using the running PVM daemon"
-else
-    if [ -e "$daemon_file" ]; then
-        echo "the PVM daemon named in $daemon_file does not answer: starting a private one"
-    fi
-    started_pvmd=1
-    "$fixtures/pvmd.sh" start "$state" $$
-    read -r PVM_TMP <"$state/pvm_tmp"
-    export PVM_TMP
-fi
 
 # wait_for_line PATTERN FILE TENTHS: waits up to TENTHS tenths of a second
 # for a line of FILE to match PATTERN; fails when none comes.
@@ -65,28 +52,6 @@ wait_for_line() {
     for _ in $(seq "$3"); do grep -q "$1" "$2" && return 0; sleep 0.1; done
     return 1
 }
-
-# The memory's status is never wanted: it is no job of the shell's, whose
-# end bash would report (tests/fixtures/stop.sh: forget_jobs).
-"$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
-job_started
-memory_job=$job
-forget_jobs "$memory_job"
-wait_for_line '^tid ' "$state/memory.out" 100 || true
-memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
-[ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
-echo "sample memory: task $memory_tid"
-
-# A poll every 0.3 s; once the windows exist, open two graph windows beside
-# the statistics window.
-cmd='set agent_pause 0.3
-after 1500 {
-    .statistics.f.b.g0.a invoke
-    .statistics.f.b.g1.max invoke
-    wm geometry .graph0_all +[expr {[winfo reqwidth .statistics] + 8}]+0
-    wm geometry .graph1_max +[expr {[winfo reqwidth .statistics] + 8}]+320
-}'
-monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 
 # memory_ended: whether the sample memory has ended; saying so, with the
 # monitor's lines about it when given a file of the monitor's output, which
@@ -99,69 +64,116 @@ memory_ended() {
     grep 'The memory task .* has ended' "$1" >&5 || true
 }
 
-# Once the monitor has started, what the script says goes to descriptor 5
-# (quiet_jobs): its status is wanted, and it may be killed at any moment.
-# The monitor runs in the background, where a signal to this script is
-# acted on at once, with this script's standard input as its console. It
-# stays in this script's process group, a terminal's foreground group.
-if [ -n "${DISPLAY:-}" ]; then
+# run_demo: the run, from the probe of a daemon to the monitor's end.
+run_demo() {
+    # The probe runs in the background, so that a signal is acted on at once.
+    daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
+    "$bin/pvmd_answers" "$daemon_file" &
+    job_started
+    if wait "$!" 2>/dev/null; then
+        echo "using the running PVM daemon"
+    else
+        if [ -e "$daemon_file" ]; then
+            echo "the PVM daemon named in $daemon_file does not answer: starting a private one"
+        fi
+        started_pvmd=1
+        "$fixtures/pvmd.sh" start "$state" $$
+        read -r PVM_TMP <"$state/pvm_tmp"
+        export PVM_TMP
+    fi
+
+    # The memory's status is never wanted: it is no job of the shell's, whose
+    # end bash would report (tests/fixtures/stop.sh: forget_jobs).
+    "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 &
+    job_started
+    memory_job=$job
+    forget_jobs "$memory_job"
+    wait_for_line '^tid ' "$state/memory.out" 100 || true
+    memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
+    [ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
+    echo "sample memory: task $memory_tid"
+
+    # A poll every 0.3 s; once the windows exist, open two graph windows beside
+    # the statistics window.
+    cmd='set agent_pause 0.3
+    after 1500 {
+        .statistics.f.b.g0.a invoke
+        .statistics.f.b.g1.max invoke
+        wm geometry .graph0_all +[expr {[winfo reqwidth .statistics] + 8}]+0
+        wm geometry .graph1_max +[expr {[winfo reqwidth .statistics] + 8}]+320
+    }'
+    monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
+
+    # Once the monitor has started, what the script says goes to descriptor 5
+    # (quiet_jobs): its status is wanted, and it may be killed at any moment.
+    # The monitor runs in the background, where a signal to this script is
+    # acted on at once, with this script's standard input as its console. It
+    # stays in this script's process group, a terminal's foreground group.
+    if [ -n "${DISPLAY:-}" ]; then
+        quiet_jobs
+        "${monitor[@]}" <&0 2>&5 5>&- &
+        monitor_pid=$!
+        job_started
+        tie "$job"
+        set +e
+        wait "$monitor_pid"
+        status=$?
+        memory_ended || true
+        exit "$status"
+    fi
+
+    # A run of 5 seconds, then a screenshot; it fails when the monitor or the
+    # memory ends first.
+    started_xvfb=1
+    "$fixtures/xvfb.sh" start "$state" $$ >/dev/null
+    read -r DISPLAY <"$state/display"
+    export DISPLAY
+    # The monitor's console stays open while the demo runs. Opened for reading
+    # and writing, the pipe is open at once, whether or not the monitor lives
+    # to open it.
+    rm -f "$state/console"
+    mkfifo "$state/console"
+    exec 4<>"$state/console"
     quiet_jobs
-    "${monitor[@]}" <&0 2>&5 5>&- &
+    "${monitor[@]}" <"$state/console" 4>&- 5>&- >"$state/monitor.out" 2>&1 &
     monitor_pid=$!
     job_started
+    monitor_job=$job
     tie "$job"
+    sleep 5 &
+    job_started
+    set +e
+    wait -n "$!" "$monitor_pid"
+    if ! job_runs "$monitor_job"; then
+        wait "$monitor_pid"
+        status=$?
+        echo "the monitor ended before the demo's run was over, with status $status; its output:" >&5
+        cat "$state/monitor.out" >&5
+        [ "$status" -eq 0 ] && exit 1
+        exit "$status"
+    fi
+    set -e
+    ! memory_ended "$state/monitor.out" || exit 1
+    shot=$state/screenshot.png
+    # ImageMagick expands % in a file name (%d: a number): the picture goes
+    # through its standard output.
+    xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage png:- 2>&5 >"$shot"
+    echo exit >&4  # typed on the monitor's console
     set +e
     wait "$monitor_pid"
     status=$?
-    memory_ended || true
-    exit "$status"
-fi
+    set -e
+    if [ "$status" -ne 0 ]; then
+        echo "the monitor ended with status $status:" >&5
+        cat "$state/monitor.out" >&5
+        exit "$status"
+    fi
+    ! memory_ended "$state/monitor.out" || exit 1
+    echo "no DISPLAY: ran on a virtual display; screenshot: $shot"
+}
 
-# A run of 5 seconds, then a screenshot; it fails when the monitor or the
-# memory ends first.
-started_xvfb=1
-"$fixtures/xvfb.sh" start "$state" $$ >/dev/null
-read -r DISPLAY <"$state/display"
-export DISPLAY
-# The monitor's console stays open while the demo runs. Opened for reading
-# and writing, the pipe is open at once, whether or not the monitor lives
-# to open it.
-rm -f "$state/console"
-mkfifo "$state/console"
-exec 4<>"$state/console"
-quiet_jobs
-"${monitor[@]}" <"$state/console" 4>&- 5>&- >"$state/monitor.out" 2>&1 &
-monitor_pid=$!
-job_started
-monitor_job=$job
-tie "$job"
-sleep 5 &
-job_started
-set +e
-wait -n "$!" "$monitor_pid"
-if ! job_runs "$monitor_job"; then
-    wait "$monitor_pid"
-    status=$?
-    echo "the monitor ended before the demo's run was over, with status $status; its output:" >&5
-    cat "$state/monitor.out" >&5
-    [ "$status" -eq 0 ] && exit 1
-    exit "$status"
-fi
-set -e
-! memory_ended "$state/monitor.out" || exit 1
-shot=$state/screenshot.png
-# ImageMagick expands % in a file name (%d: a number): the picture goes
-# through its standard output.
-xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage png:- 2>&5 >"$shot"
-echo exit >&4  # typed on the monitor's console
-set +e
-wait "$monitor_pid"
-status=$?
-set -e
-if [ "$status" -ne 0 ]; then
-    echo "the monitor ended with status $status:" >&5
-    cat "$state/monitor.out" >&5
-    exit "$status"
-fi
-! memory_ended "$state/monitor.out" || exit 1
-echo "no DISPLAY: ran on a virtual display; screenshot: $shot"
+# The lock is held by this script alone: the run goes with the lock's
+# descriptor closed (bash keeps its copy closed for the commands it runs),
+# so that nothing started here and left running holds it.
+hold_demo_lock "$state" || exit 1
+without_locks run_demo

@@ -16,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "files.h"
 #include "holds_within.h"
@@ -242,6 +243,35 @@ TEST_F(DemoOnADisplay, EndsWhenExitIsTypedOnTheConsole) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ExpectNothingLeft();
+}
+
+// Whether process pid has a descriptor open on file.
+bool HasOpen(pid_t pid, const std::string& file) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (fs::equivalent(fd.path(), file, error)) return true;
+    return false;
+}
+
+// What the monitor starts (a command typed on its console, or sent to it)
+// ends with the demo, and neither it nor the monitor holds the demo's lock:
+// the next demo on the state is not refused.
+TEST_F(DemoOnADisplay, StopsWhatTheMonitorStartedAndLeavesTheLockFree) {
+    const pid_t monitor = MarkedPid("/zorvane ");
+    ASSERT_GT(monitor, 0) << demo_->Marked();
+    demo_->Script().Write("exec sleep 120 &\n");
+    const pid_t started = MarkedPid(" sleep 120 ");
+    ASSERT_GT(started, 0) << demo_->Marked() << demo_->Script().Errors();
+    const std::string lock = state_ + "/lock";
+    for (pid_t pid : {monitor, started}) EXPECT_FALSE(HasOpen(pid, lock)) << pid << " holds the lock";
+    demo_->Script().Write("exit\n");
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ExpectNothingLeft();
+    ChildProcess::Result free = RunProcess({"/usr/bin/flock", "-n", lock, "true"}, "", kEndLimit);
+    EXPECT_EQ(free.status, 0) << "the demo's lock is held still";
 }
 
 // A TERM to the script alone, while the monitor runs, is not held up until
