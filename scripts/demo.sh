@@ -41,6 +41,7 @@ cleanup() {
     stop_jobs 3  # the probe, the sample memory, the monitor
     if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; fi
     if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; fi
+    rm -f "$state/pvmd.err" "$state/xvfb.err"
     stop_marked 3
     untie
 }
@@ -64,11 +65,30 @@ memory_ended() {
     grep 'The memory task .* has ended' "$1" >&5 || true
 }
 
+# start_server NAME: starts the fixture's server (tests/fixtures/NAME.sh) for
+# this run, in the background, so that a signal is acted on at once. What
+# the fixture says on its standard error is shown once it has ended: when a
+# signal to the group cuts it short, its bash reports the commands that the
+# signal killed, which the cleanup leaves unsaid.
+start_server() {
+    local said=$state/$1.err status=0
+    "$fixtures/$1.sh" start "$state" $$ 2>"$said" &
+    job_started
+    wait "$!" || status=$?
+    cat "$said" >&5
+    rm -f "$said"
+    return "$status"
+}
+
 # run_demo: the run, from the probe of a daemon to the monitor's end.
+# Bash's own lines about the commands a signal to the group kills, a job
+# that ends or a process it no longer knows, never show: what the script
+# and its commands say goes to descriptor 5 (quiet_jobs).
 run_demo() {
+    quiet_jobs
     # The probe runs in the background, so that a signal is acted on at once.
     daemon_file="${PVM_TMP:-/tmp}/pvmd.$(id -u)"
-    "$bin/pvmd_answers" "$daemon_file" &
+    "$bin/pvmd_answers" "$daemon_file" 2>&5 &
     job_started
     if wait "$!" 2>/dev/null; then
         echo "using the running PVM daemon"
@@ -77,7 +97,7 @@ run_demo() {
             echo "the PVM daemon named in $daemon_file does not answer: starting a private one"
         fi
         started_pvmd=1
-        "$fixtures/pvmd.sh" start "$state" $$
+        start_server pvmd
         read -r PVM_TMP <"$state/pvm_tmp"
         export PVM_TMP
     fi
@@ -90,7 +110,7 @@ run_demo() {
     forget_jobs "$memory_job"
     wait_for_line '^tid ' "$state/memory.out" 100 || true
     memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
-    [ -n "$memory_tid" ] || { cat "$state/memory.out" >&2; exit 1; }
+    [ -n "$memory_tid" ] || { cat "$state/memory.out" >&5; exit 1; }
     echo "sample memory: task $memory_tid"
 
     # A poll every 0.3 s; once the windows exist, open two graph windows beside
@@ -104,13 +124,11 @@ run_demo() {
     }'
     monitor=("$bin/zorvane" "$memory_tid" -evals "cost area" -cmd "$cmd")
 
-    # Once the monitor has started, what the script says goes to descriptor 5
-    # (quiet_jobs): its status is wanted, and it may be killed at any moment.
+    # The monitor's status is wanted, and it may be killed at any moment.
     # The monitor runs in the background, where a signal to this script is
     # acted on at once, with this script's standard input as its console. It
     # stays in this script's process group, a terminal's foreground group.
     if [ -n "${DISPLAY:-}" ]; then
-        quiet_jobs
         "${monitor[@]}" <&0 2>&5 5>&- &
         monitor_pid=$!
         job_started
@@ -125,7 +143,7 @@ run_demo() {
     # A run of 5 seconds, then a screenshot; it fails when the monitor or the
     # memory ends first.
     started_xvfb=1
-    "$fixtures/xvfb.sh" start "$state" $$ >/dev/null
+    start_server xvfb >/dev/null
     read -r DISPLAY <"$state/display"
     export DISPLAY
     # The monitor's console stays open while the demo runs. Opened for reading
@@ -134,7 +152,6 @@ run_demo() {
     rm -f "$state/console"
     mkfifo "$state/console"
     exec 4<>"$state/console"
-    quiet_jobs
     "${monitor[@]}" <"$state/console" 4>&- 5>&- >"$state/monitor.out" 2>&1 &
     monitor_pid=$!
     job_started

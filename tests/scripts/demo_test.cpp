@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "files.h"
 #include "holds_within.h"
@@ -148,6 +150,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
                       Moment{"monitor_running_hup", "monitor.out", SIGHUP}),
     [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
+
+class DemoSignalledAsItStarts : public Demo, public ::testing::WithParamInterface<Moment> {};
+
+// A signal to the group (a kill of the job, a closed terminal) while the
+// daemon or the display starts, at moments from the file's appearance on:
+// the demo ends with the signal's status, and nothing of bash's (the
+// commands the signal killed, the processes it no longer knows) nor of the
+// fixtures' about each other's clean-up reaches its standard error.
+TEST_P(DemoSignalledAsItStarts, EndsWithTheSignalsStatusAndSaysNothing) {
+    const Moment& moment = GetParam();
+    const std::string file = state_ + "/" + moment.file;
+    for (int delay_ms : {0, 10, 40, 100, 250}) {
+        SCOPED_TRACE("signalled " + std::to_string(delay_ms) + " ms after " + moment.file + " came");
+        Start(state_);
+        bool came = HoldsWithin(kMomentLimit, [&] { return fs::exists(file) || !demo_->Script().Running(); });
+        daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
+        ASSERT_TRUE(came && fs::exists(file)) << demo_->Script().Output() << demo_->Script().Errors();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        demo_->SignalGroup(moment.signal);
+
+        ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
+        EXPECT_FALSE(ended.timed_out);
+        EXPECT_EQ(ended.status, 128 + moment.signal) << ended.out;
+        EXPECT_EQ(ended.err, "");
+        ExpectNothingLeft();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoSignalledAsItStarts,
+                         ::testing::Values(Moment{"daemon_starting_term", "pvmd.pid", SIGTERM},
+                                           Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
+                                           Moment{"display_starting_term", "xvfb.pid", SIGTERM},
+                                           Moment{"display_starting_hup", "xvfb.pid", SIGHUP}),
+                         [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
 
 // A daemon killed outright leaves its address file and socket: the demo says
 // it does not answer, runs on a private daemon instead and removes it.
