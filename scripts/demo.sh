@@ -54,15 +54,26 @@ wait_for_line() {
     return 1
 }
 
-# memory_ended: whether the sample memory has ended; saying so, with the
-# monitor's lines about it when given a file of the monitor's output, which
-# has a few seconds to tell (it notices at its next poll).
+# memory_ended [FILE]: whether the sample memory has ended; saying so, with
+# the monitor's lines about it when given a file of the monitor's output
+# that tells of it within a few seconds (it notices at its next poll).
 memory_ended() {
     ! job_runs "$memory_job" || return 1
-    echo "the sample memory (task $memory_tid) ended during the run${1:+; the monitor says:}" >&5
-    [ -n "${1:-}" ] || return 0
-    wait_for_line 'The memory task .* has ended' "$1" 50 || true
-    grep 'The memory task .* has ended' "$1" >&5 || true
+    local said="the sample memory (task $memory_tid) ended during the run"
+    if [ -n "${1:-}" ] && wait_for_line 'The memory task .* has ended' "$1" 50; then
+        echo "$said; the monitor says:"
+        grep 'The memory task .* has ended' "$1"
+    else
+        echo "$said"
+    fi >&5
+}
+
+# display_ended: whether the virtual display has ended; saying so. Its
+# record goes: the stop has no server to stop, nor one to report.
+display_ended() {
+    ! job_runs "$xvfb_job" || return 1
+    echo "the virtual display ended during the run" >&5
+    rm -f "$state/xvfb.pid"
 }
 
 # start_server NAME: starts the fixture's server (tests/fixtures/NAME.sh) for
@@ -140,10 +151,12 @@ run_demo() {
         exit "$status"
     fi
 
-    # A run of 5 seconds, then a screenshot; it fails when the monitor or the
-    # memory ends first.
+    # A run of 5 seconds, then a screenshot; it fails when the monitor, the
+    # memory or the display ends first.
     started_xvfb=1
     start_server xvfb >/dev/null
+    read -r xvfb_pid xvfb_start <"$state/xvfb.pid"
+    xvfb_job=$xvfb_pid:$xvfb_start
     read -r DISPLAY <"$state/display"
     export DISPLAY
     # The monitor's console stays open while the demo runs. Opened for reading
@@ -164,23 +177,28 @@ run_demo() {
     if ! job_runs "$monitor_job"; then
         wait "$monitor_pid"
         status=$?
+        display_ended
+        memory_ended
         echo "the monitor ended before the demo's run was over, with status $status; its output:" >&5
         cat "$state/monitor.out" >&5
         [ "$status" -eq 0 ] && exit 1
         exit "$status"
     fi
     set -e
+    ! display_ended || exit 1
     ! memory_ended "$state/monitor.out" || exit 1
     shot=$state/screenshot.png
     # ImageMagick expands % in a file name (%d: a number): the picture goes
     # through its standard output.
-    xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage png:- 2>&5 >"$shot"
+    xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage png:- 2>&5 >"$shot" ||
+        { display_ended || true; exit 1; }
     echo exit >&4  # typed on the monitor's console
     set +e
     wait "$monitor_pid"
     status=$?
     set -e
     if [ "$status" -ne 0 ]; then
+        display_ended
         echo "the monitor ended with status $status:" >&5
         cat "$state/monitor.out" >&5
         exit "$status"

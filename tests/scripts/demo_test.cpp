@@ -386,6 +386,61 @@ TEST_F(Demo, FailsWhenTheSampleMemoryEnds) {
     ExpectNothingLeft();
 }
 
+struct ServerEnd {
+    const char* name;
+    bool display;  // the virtual display killed once the monitor has polled, else the sample memory as it starts
+    int status;    // the demo's; 0: any but 0
+};
+
+void PrintTo(const ServerEnd& c, std::ostream* out) { *out << c.name; }
+
+class ServerEndingEarly : public Demo, public ::testing::WithParamInterface<ServerEnd> {};
+
+// The display or the memory killed during the run: the demo fails, and its
+// first line says what ended, in a line of its own; a "the monitor says:"
+// is followed by what the monitor says; no screenshot line, nor a fixture's
+// line about a record of a server that ended.
+TEST_P(ServerEndingEarly, FailsSayingWhatEnded) {
+    const ServerEnd& end = GetParam();
+    Start(state_);
+    std::string said;
+    if (end.display) {
+        ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
+        const pid_t xvfb = std::atoi(FirstLine(state_ + "/xvfb.pid").c_str());
+        ASSERT_GT(xvfb, 0);
+        ASSERT_EQ(kill(xvfb, SIGKILL), 0);
+        said = "the virtual display ended during the run";
+    } else {
+        const pid_t memory = MarkedPid("/memory_peer ");
+        ASSERT_GT(memory, 0) << demo_->Script().Output() << demo_->Script().Errors();
+        const std::string told = "sample memory: task ";
+        ASSERT_TRUE(demo_->Script().WaitForText(told, kMomentLimit)) << demo_->Script().Errors();
+        ASSERT_EQ(kill(memory, SIGKILL), 0);
+        const std::string out = demo_->Script().Output();
+        const size_t at = out.find(told) + told.size();
+        said = "the sample memory (task " + out.substr(at, out.find('\n', at) - at) + ") ended during the run";
+    }
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    if (end.status) {
+        EXPECT_EQ(run.status, end.status) << run.out << run.err;
+    } else {
+        EXPECT_NE(run.status, 0) << run.out << run.err;
+    }
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), said) << run.err;
+    const std::string monitor_says = "the monitor says:\n";
+    for (size_t at = run.err.find(monitor_says); at != std::string::npos; at = run.err.find(monitor_says, at + 1))
+        EXPECT_EQ(run.err.compare(at + monitor_says.size(), 16, "The memory task "), 0) << run.err;
+    EXPECT_EQ(run.err.find("names no server of ours"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ServerEndingEarly,
+                         ::testing::Values(ServerEnd{"display_killed", true, 1}, ServerEnd{"memory_killed_as_it_starts", false, 0}),
+                         [](const ::testing::TestParamInfo<ServerEnd>& info) { return info.param.name; });
+
 // Children that ignore TERM (they inherit it from the demo's launcher) must
 // be KILLed when the demo ends, the monitor among them when it is
 // interrupted: nothing of bash's about them reaches the user.
