@@ -9,11 +9,14 @@
 # private one is started, its files in a folder of its own under /tmp.
 # The exit status is the monitor's. Without a DISPLAY the run fails, with a
 # line, when the monitor ends before it is told to (its status and output
-# follow the line) or the sample memory ends meanwhile (the monitor's lines
-# about it follow). One demo at a time runs on a state folder: a second one
-# refuses to start, with a line and status 1 (scripts/lock.sh).
-# Everything started here is stopped when the script ends, on an INT, TERM
-# or HUP too (tests/fixtures/stop.sh); the daemon, the display and the
+# follow the line), or the sample memory or the virtual display ends
+# meanwhile (the monitor's lines about the memory follow, when it has any).
+# One demo at a time runs on a state folder: a second one refuses to start,
+# with a line and status 1 (scripts/lock.sh); the lock is this script's
+# alone, never held by what it starts.
+# Everything started here, what the monitor starts included, is stopped
+# when the script ends, on an INT, TERM or HUP too (tests/fixtures/stop.sh),
+# and nothing of bash's own shows; the daemon, the display and the
 # monitor, tied to this script, go within a second or so of its end
 # however it ends.
 set -euo pipefail
@@ -39,9 +42,8 @@ started_pvmd=0 started_xvfb=0
 cleanup() {
     set +e
     stop_jobs 3  # the probe, the sample memory, the monitor
-    if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; fi
-    if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; fi
-    rm -f "$state/pvmd.err" "$state/xvfb.err"
+    if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; rm -f "$state/xvfb.err"; fi
+    if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; rm -f "$state/pvmd.err"; fi
     stop_marked 3
     untie
 }
