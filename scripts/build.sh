@@ -8,6 +8,7 @@
 # first to end, so that two builds never write the same files, nor two
 # set-ups install at once.
 set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: scripts/build.sh BUILD_DIR [TARGET...]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 shift

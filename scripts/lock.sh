@@ -1,10 +1,11 @@
 # Sourced by the scripts that must not run twice on one folder at a time.
 # A lock is flock(1)'s on a file, held through a descriptor of a fixed
-# number that every process started here inherits: it is held until the
-# script and all it started have ended, however they ended. A script that
-# execs another one on the same folder hands it the lock: the other finds
-# the descriptor already open on the file and takes it again (the same
-# open file, which a new open() would not be).
+# number that every process started here inherits, unless it is started
+# without_locks: it is held until the script and all that inherit it have
+# ended, however they ended. A script that execs another one on the same
+# folder hands it the lock: the other finds the descriptor already open on
+# the file and takes it again (the same open file, which a new open() would
+# not be).
 
 # open_lock FD FILE: opens FILE (and its folder) on descriptor FD, unless
 # FD is open on it already.
@@ -42,5 +43,7 @@ hold_suite_lock() {
 
 # without_locks COMMAND...: runs COMMAND with the locks' descriptors closed,
 # for a command that may leave a process running (a package's set-up may
-# start a service), which would hold them for ever.
+# start a service), which would hold them for ever. COMMAND may be a
+# function of the script's: bash keeps its own copies of the descriptors
+# meanwhile, closed for every command the function runs.
 without_locks() { "$@" 7>&- 8>&- 9>&-; }

@@ -7,11 +7,13 @@
 # writes a screenshot.
 #   scripts/run.sh [BUILD_DIR]     (default: build in the checkout)
 # A second run on the same build folder refuses at once, before it installs
-# or builds anything, as a second demo does (scripts/lock.sh).
+# or builds anything, as a second demo does (scripts/lock.sh). Stopped
+# (INT, TERM, HUP), it stops its build first, the compilers included.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build}")
 . "$root/scripts/lock.sh"
+. "$root/scripts/build_first.sh"
 hold_demo_lock "$build/demo" || exit 1
-"$root/scripts/build.sh" "$build" zorvane memory_peer pvmd_answers
+build_first "$build" zorvane memory_peer pvmd_answers
 exec "$root/scripts/demo.sh" "$build"

@@ -15,6 +15,7 @@
 # One suite at a time runs on a build folder: a second one refuses at once,
 # with a line and status 1, before it touches anything (scripts/lock.sh).
 set -uo pipefail
+[ $# -ge 1 ] || { echo "usage: scripts/suite.sh BUILD_DIR" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 fixtures=$root/tests/fixtures

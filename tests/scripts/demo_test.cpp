@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "files.h"
 #include "holds_within.h"
@@ -148,6 +151,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"monitor_running_hup", "monitor.out", SIGHUP}),
     [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
 
+class DemoSignalledAsItStarts : public Demo, public ::testing::WithParamInterface<Moment> {};
+
+// A signal to the group (a kill of the job, a closed terminal) while the
+// daemon or the display starts, at moments from the file's appearance on:
+// the demo ends with the signal's status, and nothing of bash's (the
+// commands the signal killed, the processes it no longer knows) nor of the
+// fixtures' about each other's clean-up reaches its standard error.
+TEST_P(DemoSignalledAsItStarts, EndsWithTheSignalsStatusAndSaysNothing) {
+    const Moment& moment = GetParam();
+    const std::string file = state_ + "/" + moment.file;
+    for (int delay_ms : {0, 10, 40, 100, 250}) {
+        SCOPED_TRACE("signalled " + std::to_string(delay_ms) + " ms after " + moment.file + " came");
+        Start(state_);
+        bool came = HoldsWithin(kMomentLimit, [&] { return fs::exists(file) || !demo_->Script().Running(); });
+        daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
+        ASSERT_TRUE(came && fs::exists(file)) << demo_->Script().Output() << demo_->Script().Errors();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        demo_->SignalGroup(moment.signal);
+
+        ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
+        EXPECT_FALSE(ended.timed_out);
+        EXPECT_EQ(ended.status, 128 + moment.signal) << ended.out;
+        EXPECT_EQ(ended.err, "");
+        ExpectNothingLeft();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoSignalledAsItStarts,
+                         ::testing::Values(Moment{"daemon_starting_term", "pvmd.pid", SIGTERM},
+                                           Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
+                                           Moment{"display_starting_term", "xvfb.pid", SIGTERM},
+                                           Moment{"display_starting_hup", "xvfb.pid", SIGHUP}),
+                         [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
+
 // A daemon killed outright leaves its address file and socket: the demo says
 // it does not answer, runs on a private daemon instead and removes it.
 TEST_F(Demo, RunsOnAPrivateDaemonWhenTheUsersDoesNotAnswer) {
@@ -166,6 +203,41 @@ TEST_F(Demo, RunsOnAPrivateDaemonWhenTheUsersDoesNotAnswer) {
     EXPECT_TRUE(fs::exists(state_ + "/screenshot.png"));
     ExpectNothingLeft();
 }
+
+struct PercentName {
+    const char* name;
+    const char* state;   // the state folder, in the test's folder
+    const char* beside;  // a folder beside it, named as ImageMagick would expand the state's name; none
+};
+
+void PrintTo(const PercentName& c, std::ostream* out) { *out << c.name; }
+
+class DemoOnAPercentPath : public Demo, public ::testing::WithParamInterface<PercentName> {};
+
+// ImageMagick expands % in the names it is given (%d: the picture's number):
+// the screenshot goes where its line says, whatever the state's path.
+TEST_P(DemoOnAPercentPath, WritesTheScreenshotWhereItsLineSays) {
+    const PercentName& name = GetParam();
+    state_ = folder_ + "/" + name.state;
+    fs::create_directories(state_);
+    if (name.beside) fs::create_directories(folder_ + "/" + name.beside);
+    Start(state_);
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("screenshot: " + state_ + "/screenshot.png\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadWholeFile(state_ + "/screenshot.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    if (name.beside) {
+        EXPECT_FALSE(fs::exists(folder_ + "/" + name.beside + "/screenshot.png"));
+    }
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoOnAPercentPath,
+                         ::testing::Values(PercentName{"percent_d", "pct%d", "pct0"},
+                                           PercentName{"percent_in_a_word", "100%done", nullptr}),
+                         [](const ::testing::TestParamInfo<PercentName>& info) { return info.param.name; });
 
 // A daemon that answers is used, and left running.
 TEST_F(Demo, RunsOnTheUsersDaemonWhenItAnswers) {
@@ -207,6 +279,35 @@ TEST_F(DemoOnADisplay, EndsWhenExitIsTypedOnTheConsole) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ExpectNothingLeft();
+}
+
+// Whether process pid has a descriptor open on file.
+bool HasOpen(pid_t pid, const std::string& file) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (fs::equivalent(fd.path(), file, error)) return true;
+    return false;
+}
+
+// What the monitor starts (a command typed on its console, or sent to it)
+// ends with the demo, and neither it nor the monitor holds the demo's lock:
+// the next demo on the state is not refused.
+TEST_F(DemoOnADisplay, StopsWhatTheMonitorStartedAndLeavesTheLockFree) {
+    const pid_t monitor = MarkedPid("/zorvane ");
+    ASSERT_GT(monitor, 0) << demo_->Marked();
+    demo_->Script().Write("exec sleep 120 &\n");
+    const pid_t started = MarkedPid(" sleep 120 ");
+    ASSERT_GT(started, 0) << demo_->Marked() << demo_->Script().Errors();
+    const std::string lock = state_ + "/lock";
+    for (pid_t pid : {monitor, started}) EXPECT_FALSE(HasOpen(pid, lock)) << pid << " holds the lock";
+    demo_->Script().Write("exit\n");
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ExpectNothingLeft();
+    ChildProcess::Result free = RunProcess({"/usr/bin/flock", "-n", lock, "true"}, "", kEndLimit);
+    EXPECT_EQ(free.status, 0) << "the demo's lock is held still";
 }
 
 // A TERM to the script alone, while the monitor runs, is not held up until
@@ -284,6 +385,61 @@ TEST_F(Demo, FailsWhenTheSampleMemoryEnds) {
     EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
     ExpectNothingLeft();
 }
+
+struct ServerEnd {
+    const char* name;
+    bool display;  // the virtual display killed once the monitor has polled, else the sample memory as it starts
+    int status;    // the demo's; 0: any but 0
+};
+
+void PrintTo(const ServerEnd& c, std::ostream* out) { *out << c.name; }
+
+class ServerEndingEarly : public Demo, public ::testing::WithParamInterface<ServerEnd> {};
+
+// The display or the memory killed during the run: the demo fails, and its
+// first line says what ended, in a line of its own; a "the monitor says:"
+// is followed by what the monitor says; no screenshot line, nor a fixture's
+// line about a record of a server that ended.
+TEST_P(ServerEndingEarly, FailsSayingWhatEnded) {
+    const ServerEnd& end = GetParam();
+    Start(state_);
+    std::string said;
+    if (end.display) {
+        ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
+        const pid_t xvfb = std::atoi(FirstLine(state_ + "/xvfb.pid").c_str());
+        ASSERT_GT(xvfb, 0);
+        ASSERT_EQ(kill(xvfb, SIGKILL), 0);
+        said = "the virtual display ended during the run";
+    } else {
+        const pid_t memory = MarkedPid("/memory_peer ");
+        ASSERT_GT(memory, 0) << demo_->Script().Output() << demo_->Script().Errors();
+        const std::string told = "sample memory: task ";
+        ASSERT_TRUE(demo_->Script().WaitForText(told, kMomentLimit)) << demo_->Script().Errors();
+        ASSERT_EQ(kill(memory, SIGKILL), 0);
+        const std::string out = demo_->Script().Output();
+        const size_t at = out.find(told) + told.size();
+        said = "the sample memory (task " + out.substr(at, out.find('\n', at) - at) + ") ended during the run";
+    }
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    if (end.status) {
+        EXPECT_EQ(run.status, end.status) << run.out << run.err;
+    } else {
+        EXPECT_NE(run.status, 0) << run.out << run.err;
+    }
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), said) << run.err;
+    const std::string monitor_says = "the monitor says:\n";
+    for (size_t at = run.err.find(monitor_says); at != std::string::npos; at = run.err.find(monitor_says, at + 1))
+        EXPECT_EQ(run.err.compare(at + monitor_says.size(), 16, "The memory task "), 0) << run.err;
+    EXPECT_EQ(run.err.find("names no server of ours"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ServerEndingEarly,
+                         ::testing::Values(ServerEnd{"display_killed", true, 1}, ServerEnd{"memory_killed_as_it_starts", false, 0}),
+                         [](const ::testing::TestParamInfo<ServerEnd>& info) { return info.param.name; });
 
 // Children that ignore TERM (they inherit it from the demo's launcher) must
 // be KILLed when the demo ends, the monitor among them when it is

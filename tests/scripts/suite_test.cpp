@@ -203,4 +203,35 @@ INSTANTIATE_TEST_SUITE_P(Suite, TwoSuites,
                          ::testing::Values(SecondRunner{"suite_script", &kSuite}, SecondRunner{"test_script", &kTest}),
                          [](const ::testing::TestParamInfo<SecondRunner>& info) { return info.param.name; });
 
+struct BuildStop {
+    const char* name;
+    int signal;  // to scripts/test.sh alone
+};
+
+void PrintTo(const BuildStop& c, std::ostream* out) { *out << c.name; }
+
+class StoppedWhileBuilding : public SuiteRun, public ::testing::WithParamInterface<BuildStop> {};
+
+// scripts/test.sh stopped alone while it builds ends with the signal's
+// status once its build has ended, with all it started (cmake, the
+// compilers): nothing of it is left, and the suite's lock is free at once.
+TEST_P(StoppedWhileBuilding, StopsTheBuildAndLeavesTheLockFree) {
+    const BuildStop& stop = GetParam();
+    runner_ = Run({kTest, build_});
+    ChildProcess& runner = runner_->Script();
+    ASSERT_TRUE(runner.WaitForText("configuring " + build_ + " ...", kStartLimit)) << runner.Output() << runner.Errors();
+    ASSERT_EQ(kill(runner.Pid(), stop.signal), 0);
+
+    ChildProcess::Result ended = runner.Wait(kEndLimit);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.status, 128 + stop.signal) << ended.out << ended.err;
+    EXPECT_EQ(runner_->Marked(), "");
+    ChildProcess::Result free = RunProcess({"/usr/bin/flock", "-n", build_ + "/suite.lock", "true"}, "", kEndLimit);
+    EXPECT_EQ(free.status, 0) << "the suite's lock is held still";
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, StoppedWhileBuilding,
+                         ::testing::Values(BuildStop{"term", SIGTERM}, BuildStop{"hup", SIGHUP}, BuildStop{"int", SIGINT}),
+                         [](const ::testing::TestParamInfo<BuildStop>& info) { return info.param.name; });
+
 }  // namespace
