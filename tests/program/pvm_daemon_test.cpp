@@ -139,6 +139,14 @@ bool IsStopped(pid_t pid) {
     return name_end == std::string::npos || stat[name_end + 2] == 'T';
 }
 
+// What is left of a daemon and a folder of its, for a failure's message.
+std::string Left(pid_t daemon, const std::string& folder) {
+    std::string left = "daemon " + std::to_string(daemon) + (ProcessEnded(daemon) ? " ended" : " runs");
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) left += "; left: " + entry.path().string();
+    return left + "\n";
+}
+
 TEST_P(CrashedUnderTheWrapper, LeavesNothing) {
     const CrashCase& how = GetParam();
     MarkedGroup group({RUN_TEST, TempFolder(), std::to_string(kLimit), OWN_DAEMON_HOLDER}, {});
@@ -169,8 +177,8 @@ TEST_P(CrashedUnderTheWrapper, LeavesNothing) {
     ChildProcess::Result ended = wrapper.Wait(kLimit);
     EXPECT_FALSE(ended.timed_out);
     EXPECT_EQ(ended.status, 128 + how.signal) << ended.err;
-    EXPECT_TRUE(GoneWithin(daemon, pvm_tmp, kLimit));
-    EXPECT_TRUE(GoneWithin(daemon, state, kLimit));
+    EXPECT_TRUE(GoneWithin(daemon, pvm_tmp, kLimit)) << Left(daemon, pvm_tmp) << ended.err;
+    EXPECT_TRUE(GoneWithin(daemon, state, kLimit)) << Left(daemon, state) << ended.err;
     EXPECT_TRUE(HoldsWithin(kLimit, [&] { return group.Marked().empty(); })) << group.Marked();
 }
 
