@@ -15,9 +15,11 @@ const double kScriptLimit = 20;  // seconds for pvmd.sh to start or stop it
 }  // namespace
 
 OwnDaemon::OwnDaemon() {
-    // Under a folder whose name has a blank and a non-ASCII letter: the
-    // fixture script and its watcher take any state folder.
-    const std::string parent = std::string(FIXTURE_STATE_DIR) + "/" + kBlankAndUmlaut;
+    // In the test's temporary folder, which the tests' wrapper removes
+    // whatever moment the test ends at, under a folder whose name has a
+    // blank and a non-ASCII letter: the fixture script and its watcher take
+    // any state folder.
+    const std::string parent = TempFolder() + "/" + kBlankAndUmlaut;
     std::string folder = parent + "/own_pvmd.XXXXXX";
     std::filesystem::create_directories(parent);
     if (!mkdtemp(folder.data())) {

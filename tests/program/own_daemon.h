@@ -8,8 +8,9 @@
 // A PVM daemon of a test's own (tests/fixtures/pvmd.sh), so that the test
 // may kill it. It is stopped and its folders removed when the object goes
 // and, should the test process end first however it ends (killed at its time
-// limit, say), within a second or so of that, whether or not the daemon
-// died before.
+// limit, a crash), within a second or so of that by the fixture's watcher,
+// whether or not the daemon died before. Its state folder is made in the
+// test's temporary folder (TMPDIR), which the tests' wrapper removes.
 class OwnDaemon {
 public:
     OwnDaemon();

@@ -1,7 +1,8 @@
 // The tests' private PVM daemon as its fixture script runs it: whatever the
 // length of the state folder it is given, blanks and non-ASCII letters in
 // its path, and with nothing left running or on disk by a test process that
-// is killed while it has a daemon of its own.
+// is killed while it has a daemon of its own, or crashes under the tests'
+// wrapper.
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <sys/types.h>
@@ -11,12 +12,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
 #include "files.h"
 #include "holds_within.h"
+#include "marked_group.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +28,9 @@ namespace {
 const std::string kPvmd = std::string(TEST_SOURCE_DIR) + "/fixtures/pvmd.sh";
 const double kLimit = 20;
 
-// Where the tests make state folders: under a name with a blank and a
-// non-ASCII letter.
-const std::string kStateParent = std::string(FIXTURE_STATE_DIR) + "/" + kBlankAndUmlaut;
+// Where the tests make state folders, as OwnDaemon does: under a name with a
+// blank and a non-ASCII letter.
+const std::string kStateParent = TempFolder() + "/" + kBlankAndUmlaut;
 
 // Waits up to limit_s for the daemon to end and its folder to go.
 bool GoneWithin(pid_t daemon, const std::string& folder, double limit_s) {
@@ -108,5 +111,85 @@ INSTANTIATE_TEST_SUITE_P(PvmDaemon, KilledHolder, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "AfterItsDaemon" : "WithItsDaemon";
                          });
+
+// A test process with a daemon of its own that crashes under the tests'
+// wrapper, as CTest runs it, leaves nothing running and nothing on disk:
+// however it ends, as soon as its daemon is up or a moment later, and also
+// when the fixture's watcher, which removes the daemon's folders, is slowed
+// (held stopped, as a loaded machine slows it) until the wrapper has begun
+// to stop what the test left.
+struct CrashCase {
+    const char* name;
+    int signal;
+    double after_s;  // from the daemon's start to the crash
+    bool watcher_held;
+};
+std::ostream& operator<<(std::ostream& out, const CrashCase& c) { return out << c.name; }
+
+class CrashedUnderTheWrapper : public ::testing::TestWithParam<CrashCase> {};
+
+const char kRestStopLine[] = "run_test: stopping what is left of what it started: ";
+
+void Signal(pid_t pid, int number) { ASSERT_EQ(kill(pid, number), 0) << pid; }
+
+// Whether the process is stopped (or gone).
+bool IsStopped(pid_t pid) {
+    const std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name_end = stat.rfind(") ");
+    return name_end == std::string::npos || stat[name_end + 2] == 'T';
+}
+
+// What is left of a daemon and a folder of its, for a failure's message.
+std::string Left(pid_t daemon, const std::string& folder) {
+    std::string left = "daemon " + std::to_string(daemon) + (ProcessEnded(daemon) ? " ended" : " runs");
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) left += "; left: " + entry.path().string();
+    return left + "\n";
+}
+
+TEST_P(CrashedUnderTheWrapper, LeavesNothing) {
+    const CrashCase& how = GetParam();
+    MarkedGroup group({RUN_TEST, TempFolder(), std::to_string(kLimit), OWN_DAEMON_HOLDER}, {});
+    ChildProcess& wrapper = group.Script();
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return !ValueOf(wrapper.Output(), "state").empty(); }))
+        << wrapper.Output() << wrapper.Errors();
+    const std::string out = wrapper.Output();
+    const pid_t holder = std::atoi(ValueOf(out, "holder").c_str());
+    const pid_t daemon = std::atoi(ValueOf(out, "daemon").c_str());
+    const std::string pvm_tmp = ValueOf(out, "pvm_tmp"), state = ValueOf(out, "state");
+    ASSERT_GT(holder, 0) << out;
+    ASSERT_GT(daemon, 0) << out;
+    ASSERT_TRUE(fs::exists(pvm_tmp)) << out;
+    const pid_t watcher = std::atoi(FirstLine(state + "/pvmd.watch").c_str());
+    ASSERT_GT(watcher, 0);
+
+    if (how.watcher_held) {
+        Signal(watcher, SIGSTOP);
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return IsStopped(watcher); }));
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(how.after_s));
+    Signal(holder, how.signal);
+    if (how.watcher_held) {
+        // The daemon is left: the wrapper stops it, with a line.
+        EXPECT_TRUE(wrapper.WaitForText(kRestStopLine, kLimit, true)) << wrapper.Errors();
+        kill(watcher, SIGCONT);  // unless the wrapper has ended it
+    }
+    ChildProcess::Result ended = wrapper.Wait(kLimit);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.status, 128 + how.signal) << ended.err;
+    EXPECT_TRUE(GoneWithin(daemon, pvm_tmp, kLimit)) << Left(daemon, pvm_tmp) << ended.err;
+    EXPECT_TRUE(GoneWithin(daemon, state, kLimit)) << Left(daemon, state) << ended.err;
+    EXPECT_TRUE(HoldsWithin(kLimit, [&] { return group.Marked().empty(); })) << group.Marked();
+}
+
+INSTANTIATE_TEST_SUITE_P(PvmDaemon, CrashedUnderTheWrapper,
+                         ::testing::Values(CrashCase{"killed", SIGKILL, 0, false},
+                                           CrashCase{"segfault", SIGSEGV, 0, false},
+                                           CrashCase{"abort", SIGABRT, 0, false},
+                                           CrashCase{"killed_later", SIGKILL, 0.7, false},
+                                           CrashCase{"killed_watcher_slowed", SIGKILL, 0, true},
+                                           CrashCase{"segfault_watcher_slowed", SIGSEGV, 0, true},
+                                           CrashCase{"abort_watcher_slowed", SIGABRT, 0.7, true}),
+                         [](const ::testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
 
 }  // namespace
