@@ -43,7 +43,5 @@ hold_suite_lock() {
 
 # without_locks COMMAND...: runs COMMAND with the locks' descriptors closed,
 # for a command that may leave a process running (a package's set-up may
-# start a service), which would hold them for ever. COMMAND may be a
-# function of the script's: bash keeps its own copies of the descriptors
-# meanwhile, closed for every command the function runs.
+# start a service), which would hold them for ever.
 without_locks() { "$@" 7>&- 8>&- 9>&-; }
