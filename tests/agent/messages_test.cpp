@@ -91,12 +91,13 @@ TEST_F(Messages, PauseHoldsUntilResumeAndLeavesOtherMessagesQueued) {
     const int delay_ms = 400;
     SendToSelf(PAUSE_AGENT, "ignored");
     SendToSelf(EXECUTE_COMMAND, "set paused no");
+    // Timed from before the resumer starts: it waits delay_ms once started.
+    auto start = std::chrono::steady_clock::now();
     ChildProcess resumer({AGENT_HOST, "post", std::to_string(self_), std::to_string(RESUME_AGENT),
                           std::to_string(delay_ms)});
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(agent_.ProcessMessages(0), PAUSE_AGENT);
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(waited, delay_ms / 1000.0 * 0.9);
+    EXPECT_GE(waited, delay_ms / 1000.0);
     EXPECT_EQ(resumer.Wait(kLimit).status, 0);
 
     EXPECT_EQ(Answer(), "none");  // the command waited through the pause

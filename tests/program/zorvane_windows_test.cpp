@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <tcl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "holds_within.h"
 #include "ovrin_def.h"
 #include "program_fixture.h"
 
@@ -201,16 +203,22 @@ TEST_P(UndecodableAnswer, IsRefusedAndPollingGoesOn) {
     ASSERT_NO_FATAL_FAILURE(StartPolling(GetParam().script));
     std::string result;
     ASSERT_TRUE(Remote("set agent_pause 1000", &result));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a poll under way ends
-    std::string requests = "\n" + memory_->Log();
-    int good = static_cast<int>(Count(requests, "\n31 ")) - 1;
-
     ASSERT_TRUE(Remote("llength [winfo children .statistics.f.v]", &result));
     EXPECT_EQ(result, "33");
-    ASSERT_TRUE(Remote(kLengths, &result));
-    std::vector<std::string> lengths = Words(result);
-    ASSERT_EQ(lengths.size(), 10u);
-    for (const std::string& length : lengths) EXPECT_EQ(length, std::to_string(2 * good)) << result;
+    // A remote command runs between polls, never during one: every request
+    // the memory has logged by then has been shown. The lengths are taken
+    // first, then the log, until no poll came between them (the one the
+    // old pause had scheduled may still come).
+    int good = 0;
+    std::string lengths;
+    const bool matched = HoldsWithin(kLimit, [&] {
+        if (!Remote(kLengths, &lengths)) return false;
+        good = static_cast<int>(Count("\n" + memory_->Log(), "\n31 ")) - 1;
+        const std::vector<std::string> each = Words(lengths);
+        return each.size() == 10u &&
+               std::all_of(each.begin(), each.end(), [&](const std::string& n) { return n == std::to_string(2 * good); });
+    });
+    EXPECT_TRUE(matched) << "points per graph " << lengths << " for " << good << " good answers";
     EXPECT_GE(good, 2);
 
     EXPECT_EQ(ExitFromConsole().err, WithPvmLines(GetParam().err, tid_));
