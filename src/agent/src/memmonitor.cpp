@@ -1,7 +1,5 @@
 #include "memmonitor.h"
 
-#include <pvm3.h>
-
 #include <iostream>
 #include <limits>
 
@@ -49,7 +47,7 @@ int MemMonitor::Execute() {
 // inquiry: once PVM says the memory task has ended, no reply can come, and
 // the agent is checked into no memory any more.
 void MemMonitor::NoteEndedMemory() {
-    if (read_id == ERROR_AGENT_ID || MissingTaskCode(read_tid.TaskId()) != PvmNoTask) return;
+    if (read_id == ERROR_AGENT_ID || !TaskHasEnded(MissingTaskCode(read_tid.TaskId()))) return;
     read_id = ERROR_AGENT_ID;
     std::cerr << "The memory task " << TaskIdText(read_tid.TaskId()) << " has ended: no more polls"
               << std::endl;

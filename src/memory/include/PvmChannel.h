@@ -65,9 +65,14 @@ int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES
 // A task id in decimal and as PVM writes it: "262145 (t40001)".
 std::string TaskIdText(int tid);
 
-// PVM's negative code when tid is no task (an id that names none, or a task
-// that has ended), else 0; it writes nothing of its own (libpvm may).
+// PVM's negative code when tid is no task (an id that names none, a task
+// that has ended, or one whose host has failed), else 0; it writes nothing
+// of its own (libpvm may).
 int MissingTaskCode(int tid);
+
+// Whether a code of MissingTaskCode says that no task has the id now (none
+// had it, it ended, or its host failed), as opposed to an id PVM refuses.
+bool TaskHasEnded(int code);
 
 // Before a message to the channel's peer: 0 unless PVM says that the peer
 // is no task (an id that names none, or a task that has ended), when it

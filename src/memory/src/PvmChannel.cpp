@@ -68,9 +68,15 @@ int PvmChannel::ReadString(char*& text) {
         [](char* bytes, int n) { return pvm_upkbyte(bytes, n, 1); });
 }
 
+static const char* MissingTaskReason(int code) {
+    if (code == PvmNoTask) return "no such task";
+    if (code == PvmHostFail) return "its host has failed";
+    return "not a task id";
+}
+
 static void ReportMissingTask(const char* peer, int tid, int code) {
-    std::cerr << "Cannot reach " << peer << " " << TaskIdText(tid) << ": "
-              << (code == PvmNoTask ? "no such task" : "not a task id") << std::endl;
+    std::cerr << "Cannot reach " << peer << " " << TaskIdText(tid) << ": " << MissingTaskReason(code)
+              << std::endl;
 }
 
 // How long a wait for the peer's message lasts before PVM is asked whether
@@ -149,9 +155,12 @@ std::string TaskIdText(int tid) {
 
 int MissingTaskCode(int tid) {
     int status = pvm_pstat(tid);
-    // Any other failure of the inquiry (no daemon, say) is not the task's.
-    return status == PvmNoTask || status == PvmBadParam ? status : 0;
+    // A failed host takes its tasks with it. Any other failure of the
+    // inquiry (no daemon, say) is not the task's.
+    return status == PvmNoTask || status == PvmHostFail || status == PvmBadParam ? status : 0;
 }
+
+bool TaskHasEnded(int code) { return code == PvmNoTask || code == PvmHostFail; }
 
 int CheckPeerExists(Channel& channel, const char* peer) {
     auto* pvm = dynamic_cast<PvmChannel*>(&channel);
