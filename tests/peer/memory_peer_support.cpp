@@ -8,13 +8,15 @@
 #include "files.h"
 #include "holds_within.h"
 
-MemoryPeer::MemoryPeer(const std::string& script, double timeout_s, const std::vector<std::string>& extra_env) {
+MemoryPeer::MemoryPeer(const std::string& script, double timeout_s, const std::vector<std::string>& extra_env,
+                       const std::vector<std::string>& run_under) {
     std::string dir = TempFolder() + "/memory_peer " + kBlankAndUmlaut + ".XXXXXX";
     if (!mkdtemp(dir.data())) return;
     dir_ = dir;
     std::ofstream(dir_ + "/script") << script;
-    child_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{MEMORY_PEER_BINARY, dir_ + "/script", dir_ + "/log"}, extra_env);
+    std::vector<std::string> argv = run_under;
+    argv.insert(argv.end(), {MEMORY_PEER_BINARY, dir_ + "/script", dir_ + "/log"});
+    child_ = std::make_unique<ChildProcess>(argv, extra_env);
     if (!child_->WaitForText("\n", timeout_s)) return;
     std::sscanf(child_->Output().c_str(), "tid %d", &tid_);
 }

@@ -8,13 +8,16 @@
 #include "child_process.h"
 
 // A running memory peer (tests/peer/README.md) with the given script, and
-// extra_env added to its environment as ChildProcess takes it. The
+// extra_env added to its environment as ChildProcess takes it, started
+// through the command run_under when one is given (one that runs the rest of
+// its command line on another host and becomes the peer's process). The
 // constructor waits up to timeout_s for the peer's task id; the destructor
 // kills the peer and removes its files.
 class MemoryPeer {
 public:
     explicit MemoryPeer(const std::string& script, double timeout_s = 10,
-                        const std::vector<std::string>& extra_env = {});
+                        const std::vector<std::string>& extra_env = {},
+                        const std::vector<std::string>& run_under = {});
     ~MemoryPeer();
     MemoryPeer(const MemoryPeer&) = delete;
     MemoryPeer& operator=(const MemoryPeer&) = delete;

@@ -4,29 +4,19 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
+
+#include "own_server.h"
 
 // A PVM daemon of a test's own (tests/fixtures/pvmd.sh), so that the test
-// may kill it. It is stopped and its folders removed when the object goes
-// and, should the test process end first however it ends (killed at its time
-// limit, a crash), within a second or so of that by the fixture's watcher,
-// whether or not the daemon died before. Its state folder is made in the
-// test's temporary folder (TMPDIR), which the tests' wrapper removes.
-class OwnDaemon {
+// may kill it; stopped and removed as an OwnServer is.
+class OwnDaemon : public OwnServer {
 public:
-    OwnDaemon();
-    ~OwnDaemon();
-    OwnDaemon(const OwnDaemon&) = delete;
-    OwnDaemon& operator=(const OwnDaemon&) = delete;
+    explicit OwnDaemon(const std::vector<std::string>& run_under = {}) : OwnServer("pvmd.sh", run_under) {}
 
-    bool Started() const { return started_; }
     pid_t Pid() const;
     std::string PvmTmp() const;  // where its tasks find it
-    const std::string& State() const { return state_; }  // its fixture state folder
     std::string Env() const { return "PVM_TMP=" + PvmTmp(); }
-
-private:
-    std::string state_;
-    bool started_ = false;
 };
 
 #endif

@@ -17,6 +17,16 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+std::string TaskText(int tid) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", tid);
+    return std::to_string(tid) + " (t" + hex + ")";
+}
+
+std::string NoSuchTask(int tid) { return "Cannot reach task " + TaskText(tid) + ": no such task\n"; }
+
+std::string MemoryEnded(int tid) { return "The memory task " + TaskText(tid) + " has ended: no more polls\n"; }
+
 void Program::Start(const std::vector<std::string>& options, const std::string& memory_script,
                     const std::vector<std::string>& env) {
     memory_ = std::make_unique<MemoryPeer>(memory_script, 10, env);
@@ -26,9 +36,10 @@ void Program::Start(const std::vector<std::string>& options, const std::string& 
 
 void Program::StartOn(const std::string& memory_tid, const std::vector<std::string>& options,
                       const std::vector<std::string>& env) {
-    ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env);
+    ovrin_ = std::make_unique<MemoryPeer>("* read s,s silent\n", 10, env, run_under_);
     ASSERT_GT(ovrin_->Tid(), 0) << ovrin_->Errors();
-    std::vector<std::string> argv = {ZORVANE_BINARY, memory_tid, "-ovrin", "Home", std::to_string(ovrin_->Tid())};
+    std::vector<std::string> argv = run_under_;
+    argv.insert(argv.end(), {ZORVANE_BINARY, memory_tid, "-ovrin", "Home", std::to_string(ovrin_->Tid())});
     argv.insert(argv.end(), options.begin(), options.end());
     monitor_ = std::make_unique<ChildProcess>(argv, env);
 }
@@ -98,4 +109,19 @@ ChildProcess::Result Program::End(double limit_s) {
     ChildProcess::Result r = monitor_->Wait(limit_s);
     EXPECT_FALSE(r.timed_out);
     return r;
+}
+
+void Program::ExpectAnswered(double limit_s) {
+    RemoteAnswer answer = Ask("expr {6 * 7}", limit_s);
+    EXPECT_TRUE(answer.in_time);
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.code, TCL_OK);
+    EXPECT_EQ(answer.result, "42");
+}
+
+void Program::ExpectLostDaemonEnd() {
+    ChildProcess::Result r = End(2);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Count(r.err, "lost contact with the PVM daemon\n"), 1u) << r.err;
+    EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
 }

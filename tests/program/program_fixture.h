@@ -23,6 +23,13 @@ extern const char kNames[];  // the evaluations the sample memory is asked for
 
 size_t Count(const std::string& text, const std::string& part);
 
+// A task id as the monitor's lines name it: "262145 (t40001)".
+std::string TaskText(int tid);
+// The monitor's lines when PVM says that task tid is gone, and when that
+// task was its memory.
+std::string NoSuchTask(int tid);
+std::string MemoryEnded(int tid);
+
 class Program : public ::testing::Test {
 protected:
     // Starts the monitor on a memory with the given script; its task id is
@@ -50,11 +57,19 @@ protected:
     bool WaitForPolls(int n);
     std::vector<std::string> Words(const std::string& list);
     ChildProcess::Result End(double limit_s = kLimit);
+    // The monitor answers a remote command within limit_s.
+    void ExpectAnswered(double limit_s);
+    // The monitor ends within 2 s, with status 1 and one line saying that
+    // its daemon is lost.
+    void ExpectLostDaemonEnd();
 
     std::unique_ptr<MemoryPeer> memory_, ovrin_;
     std::unique_ptr<ChildProcess> monitor_;
     std::unique_ptr<TclPvmInterp> client_;
     int tid_ = 0;
+    // The command the monitor and its listener are started through, when
+    // they run on another host than this process (as MemoryPeer takes it).
+    std::vector<std::string> run_under_;
 };
 
 #endif

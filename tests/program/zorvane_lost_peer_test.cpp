@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kLostLine[] = "lost contact with the PVM daemon\n";
 const int kMemoryLeaves = 99;  // the tag that makes the scripted memory leave PVM
 
 // CPU time used so far by every thread of process pid, in seconds.
@@ -74,20 +73,6 @@ protected:
         Pause(2);
         return (CpuSeconds(monitor_->Pid()) - before) / 2;
     }
-    void ExpectAnswered(double limit_s) {
-        RemoteAnswer answer = Ask("expr {6 * 7}", limit_s);
-        EXPECT_TRUE(answer.in_time);
-        EXPECT_EQ(answer.status, 0);
-        EXPECT_EQ(answer.code, TCL_OK);
-        EXPECT_EQ(answer.result, "42");
-    }
-    // The monitor ends within 2 s, with status 1 and one line saying why.
-    void ExpectLostDaemonEnd() {
-        ChildProcess::Result r = End(2);
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(Count(r.err, kLostLine), 1u) << r.err;
-        EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
-    }
 
     // Sends the monitor a bare message with tag.
     void Tell(int tag) {
@@ -98,15 +83,6 @@ protected:
 
     std::unique_ptr<OwnDaemon> daemon_;
 };
-
-// The memory's task id as the monitor's lines name it.
-std::string TaskText(int tid) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%x", tid);
-    return std::to_string(tid) + " (t" + hex + ")";
-}
-
-std::string NoSuchTask(int tid) { return "Cannot reach task " + TaskText(tid) + ": no such task\n"; }
 
 // A memory that ends while it holds the check-in: the check-in fails as a
 // refused one does, within a few seconds, instead of waiting for good.
@@ -150,7 +126,7 @@ protected:
     int AnsweredPolls() { return static_cast<int>(Count(memory_->Log(), "\n31 ")); }
 
     void ExpectPollingStopped(int inserted_min, int inserted_max) {
-        const std::string ended = "The memory task " + TaskText(memory_->Tid()) + " has ended: no more polls\n";
+        const std::string ended = MemoryEnded(memory_->Tid());
         ASSERT_TRUE(monitor_->WaitForText(ended, 5, true)) << monitor_->Errors();
         ExpectAnswered(2);
         std::string shown;
