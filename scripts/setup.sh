@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(cmake g++ pkg-config pvm pvm-dev tcl8.6-dev tk8.6-dev blt-dev tk8.6-blt2.5 xvfb
           libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev x11-apps
-          imagemagick xdotool clang-14 libclang-rt-14-dev valgrind)
+          imagemagick xdotool clang-14 libclang-rt-14-dev valgrind iproute2 util-linux)
 
 missing=()
 for p in "${packages[@]}"; do

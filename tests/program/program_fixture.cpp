@@ -10,6 +10,7 @@
 
 const double kLimit = 20;
 const char kNames[] = "cost area";
+const char kLostDaemonLine[] = "lost contact with the PVM daemon\n";
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -122,6 +123,6 @@ void Program::ExpectAnswered(double limit_s) {
 void Program::ExpectLostDaemonEnd() {
     ChildProcess::Result r = End(2);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(Count(r.err, "lost contact with the PVM daemon\n"), 1u) << r.err;
+    EXPECT_EQ(Count(r.err, kLostDaemonLine), 1u) << r.err;
     EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
 }

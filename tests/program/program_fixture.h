@@ -20,6 +20,7 @@
 
 extern const double kLimit;
 extern const char kNames[];  // the evaluations the sample memory is asked for
+extern const char kLostDaemonLine[];  // the monitor's line once its PVM daemon is lost
 
 size_t Count(const std::string& text, const std::string& part);
 

@@ -126,10 +126,16 @@ TEST_F(TwoHostProgram, SeesTheEndOfAMemoryOnTheOtherHost) {
 // waits for a new route, and is dropped once B has failed, so the question
 // after it finds no such task; it finds the host failed instead should the
 // memory end while the monitor waits for a reply.
+//
+// Once its own daemon is lost the monitor says so at once; with a route
+// left open to the cut-off memory its process then lingers for a minute
+// (PVM's socket holds the request that B never took), so there only the
+// line is awaited.
 struct HostLoss {
     const char* name;
     bool (TwoHosts::*cause)();
     std::vector<std::string> reasons;  // why the monitor may say it cannot reach the memory
+    bool route_left_open;
 };
 
 void PrintTo(const HostLoss& loss, std::ostream* out) { *out << loss.name; }
@@ -151,13 +157,16 @@ TEST_P(LossOfTheMemorysHost, EndsTheMemoryOncePvmDeclaresItsHostFailed) {
     ExpectAnswered(2);
     EXPECT_EQ(monitor_->Errors(), lines);  // nothing more is said
     ASSERT_EQ(kill(hosts_->DaemonA().Pid(), SIGKILL), 0);
-    ExpectLostDaemonEnd();
+    if (GetParam().route_left_open)
+        EXPECT_TRUE(monitor_->WaitForText(kLostDaemonLine, 2, true)) << monitor_->Errors();
+    else
+        ExpectLostDaemonEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(DaemonKilledOrLinkCut, LossOfTheMemorysHost,
                          ::testing::Values(HostLoss{"daemon_killed", &TwoHosts::KillDaemonB,
-                                                    {"no such task", "its host has failed"}},
-                                           HostLoss{"link_cut", &TwoHosts::CutLink, {"its host has failed"}}),
+                                                    {"no such task", "its host has failed"}, false},
+                                           HostLoss{"link_cut", &TwoHosts::CutLink, {"its host has failed"}, true}),
                          [](const ::testing::TestParamInfo<HostLoss>& info) { return info.param.name; });
 
 }  // namespace
