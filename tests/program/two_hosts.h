@@ -17,10 +17,10 @@
 // machine's in that mount namespace only) and one end of a veth pair that
 // links the two. A runs a PVM daemon of the test's own (OwnDaemon), which
 // adds B through host_rsh.sh as it would through rsh. B has a PID namespace
-// as well, whose first process is B's holder: B's daemon, which puts itself
-// in the background, ends with that process, however the test ends. Once
-// the test's processes have gone, so have the namespaces and the link; the
-// files are in the test's temporary folder. Needs root.
+// as well, whose first process B's holder starts and KILLs as it ends: B's
+// daemon, which puts itself in the background, goes with it, however the
+// test ends. Once the test's processes have gone, so have the namespaces
+// and the link; the files are in the test's temporary folder. Needs root.
 class TwoHosts {
 public:
     TwoHosts();  // makes both hosts and the virtual machine: see Ready()
