@@ -153,6 +153,14 @@ bool IsStopped(pid_t pid) {
     return name_end == std::string::npos || stat[name_end + 2] == 'T';
 }
 
+// Whether the fixture's watcher runs its watch: it has left the process
+// group of the script that started it, which the wrapper stops with the
+// test (held there, it would be stopped with it).
+bool Watching(pid_t watcher) {
+    const std::string command_line = ReadWholeFile("/proc/" + std::to_string(watcher) + "/cmdline");
+    return command_line.find(std::string("\0watch\0", 7)) != std::string::npos;
+}
+
 // Whether one of the wrapper's lines about stopping what is left names pid.
 bool StopLineNames(const std::string& errors, pid_t pid) {
     std::istringstream lines(errors);
@@ -220,6 +228,9 @@ TEST_P(CrashedUnderTheWrapper, LeavesNothing) {
     const pid_t watcher = std::atoi(FirstLine(state + "/pvmd.watch").c_str());
     ASSERT_GT(watcher, 0);
 
+    if (how.hold != Hold::kNone) {
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return Watching(watcher); }));
+    }
     std::optional<HeldProcess> slowed;
     if (how.hold == Hold::kSlowed) {
         slowed.emplace(watcher);
