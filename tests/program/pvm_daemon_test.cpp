@@ -194,7 +194,7 @@ public:
 
     bool Holds() const { return held_; }
     void Release() {
-        if (seized_) ptrace(PTRACE_DETACH, pid_, nullptr, signal_);
+        if (seized_) ptrace(PTRACE_DETACH, pid_, nullptr, reinterpret_cast<void*>(signal_));
         seized_ = held_ = false;
     }
 
