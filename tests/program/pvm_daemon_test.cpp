@@ -5,14 +5,20 @@
 // wrapper.
 #include <gtest/gtest.h>
 #include <pvm3.h>
+#include <sys/ptrace.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -113,16 +119,24 @@ INSTANTIATE_TEST_SUITE_P(PvmDaemon, KilledHolder, ::testing::Bool(),
                          });
 
 // A test process with a daemon of its own that crashes under the tests'
-// wrapper, as CTest runs it, leaves nothing running and nothing on disk:
-// however it ends, as soon as its daemon is up or a moment later, and also
-// when the fixture's watcher, which removes the daemon's folders, is slowed
-// (held stopped, as a loaded machine slows it) until the wrapper has begun
-// to stop what the test left.
+// wrapper, as CTest runs it, or is stopped by the wrapper (an interrupted
+// suite), leaves nothing running and nothing on disk: however it ends, as
+// soon as its daemon is up or a moment later, and also when the fixture's
+// watcher, which removes the daemon's folders, is slowed until the wrapper
+// has begun to stop what the test left, or is left stopped (SIGSTOP) by a
+// test that held it and never let it go. The watcher ends by itself: the
+// wrapper never has to stop it.
+enum class Hold {
+    kNone,
+    kSlowed,   // held as a loaded machine holds it, let go once the wrapper stops the daemon
+    kStopped,  // SIGSTOP, never followed by a CONT of the test's
+};
 struct CrashCase {
     const char* name;
     int signal;
     double after_s;  // from the daemon's start to the crash
-    bool watcher_held;
+    Hold hold;
+    bool to_wrapper = false;  // the signal goes to the wrapper, else to the test process
 };
 std::ostream& operator<<(std::ostream& out, const CrashCase& c) { return out << c.name; }
 
@@ -138,6 +152,57 @@ bool IsStopped(pid_t pid) {
     const size_t name_end = stat.rfind(") ");
     return name_end == std::string::npos || stat[name_end + 2] == 'T';
 }
+
+// Whether the fixture's watcher runs its watch: it has left the process
+// group of the script that started it, which the wrapper stops with the
+// test (held there, it would be stopped with it).
+bool Watching(pid_t watcher) {
+    const std::string command_line = ReadWholeFile("/proc/" + std::to_string(watcher) + "/cmdline");
+    return command_line.find(std::string("\0watch\0", 7)) != std::string::npos;
+}
+
+// Whether one of the wrapper's lines about stopping what is left names pid.
+bool StopLineNames(const std::string& errors, pid_t pid) {
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(kRestStopLine, 0) != 0) continue;
+        std::istringstream pids(line.substr(sizeof kRestStopLine - 1));
+        for (pid_t named; pids >> named;)
+            if (named == pid) return true;
+    }
+    return false;
+}
+
+// Holds a process from running, as a loaded machine may for seconds, until
+// Release: a tracer's stop (ptrace), which a CONT does not end, unlike a
+// SIGSTOP (the wrapper resumes a stopped watcher), and which the kernel
+// lifts should this process end first.
+class HeldProcess {
+public:
+    explicit HeldProcess(pid_t pid) : pid_(pid) {
+        seized_ = ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) == 0;
+        int status = 0;
+        held_ = seized_ && ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) == 0 &&
+                HoldsWithin(kLimit, [&] { return waitpid(pid, &status, __WALL | WNOHANG) == pid; });
+        // A signal that came first stopped it on its way in: it is passed on
+        // at the release.
+        if (held_ && WIFSTOPPED(status) && status >> 16 == 0) signal_ = WSTOPSIG(status);
+    }
+    ~HeldProcess() { Release(); }
+    HeldProcess(const HeldProcess&) = delete;
+    HeldProcess& operator=(const HeldProcess&) = delete;
+
+    bool Holds() const { return held_; }
+    void Release() {
+        if (seized_) ptrace(PTRACE_DETACH, pid_, nullptr, reinterpret_cast<void*>(signal_));
+        seized_ = held_ = false;
+    }
+
+private:
+    pid_t pid_;
+    bool seized_ = false, held_ = false;
+    long signal_ = 0;
+};
 
 // What is left of a daemon and a folder of its, for a failure's message.
 std::string Left(pid_t daemon, const std::string& folder) {
@@ -163,33 +228,47 @@ TEST_P(CrashedUnderTheWrapper, LeavesNothing) {
     const pid_t watcher = std::atoi(FirstLine(state + "/pvmd.watch").c_str());
     ASSERT_GT(watcher, 0);
 
-    if (how.watcher_held) {
+    if (how.hold != Hold::kNone) {
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return Watching(watcher); }));
+    }
+    std::optional<HeldProcess> slowed;
+    if (how.hold == Hold::kSlowed) {
+        slowed.emplace(watcher);
+        ASSERT_TRUE(slowed->Holds()) << std::strerror(errno);
+    } else if (how.hold == Hold::kStopped) {
         Signal(watcher, SIGSTOP);
         ASSERT_TRUE(HoldsWithin(kLimit, [&] { return IsStopped(watcher); }));
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(how.after_s));
-    Signal(holder, how.signal);
-    if (how.watcher_held) {
+    Signal(how.to_wrapper ? wrapper.Pid() : holder, how.signal);
+    if (slowed) {
         // The daemon is left: the wrapper stops it, with a line.
         EXPECT_TRUE(wrapper.WaitForText(kRestStopLine, kLimit, true)) << wrapper.Errors();
-        kill(watcher, SIGCONT);  // unless the wrapper has ended it
+        slowed->Release();
     }
     ChildProcess::Result ended = wrapper.Wait(kLimit);
     EXPECT_FALSE(ended.timed_out);
-    EXPECT_EQ(ended.status, 128 + how.signal) << ended.err;
+    // Stopped by the wrapper, the test process ends with its TERM.
+    EXPECT_EQ(ended.status, 128 + (how.to_wrapper ? SIGTERM : how.signal)) << ended.err;
+    EXPECT_FALSE(StopLineNames(ended.err, watcher)) << "the wrapper stopped the watcher " << watcher << ":\n"
+                                                    << ended.err;
     EXPECT_TRUE(GoneWithin(daemon, pvm_tmp, kLimit)) << Left(daemon, pvm_tmp) << ended.err;
     EXPECT_TRUE(GoneWithin(daemon, state, kLimit)) << Left(daemon, state) << ended.err;
     EXPECT_TRUE(HoldsWithin(kLimit, [&] { return group.Marked().empty(); })) << group.Marked();
 }
 
 INSTANTIATE_TEST_SUITE_P(PvmDaemon, CrashedUnderTheWrapper,
-                         ::testing::Values(CrashCase{"killed", SIGKILL, 0, false},
-                                           CrashCase{"segfault", SIGSEGV, 0, false},
-                                           CrashCase{"abort", SIGABRT, 0, false},
-                                           CrashCase{"killed_later", SIGKILL, 0.7, false},
-                                           CrashCase{"killed_watcher_slowed", SIGKILL, 0, true},
-                                           CrashCase{"segfault_watcher_slowed", SIGSEGV, 0, true},
-                                           CrashCase{"abort_watcher_slowed", SIGABRT, 0.7, true}),
+                         ::testing::Values(CrashCase{"killed", SIGKILL, 0, Hold::kNone},
+                                           CrashCase{"segfault", SIGSEGV, 0, Hold::kNone},
+                                           CrashCase{"abort", SIGABRT, 0, Hold::kNone},
+                                           CrashCase{"killed_later", SIGKILL, 0.7, Hold::kNone},
+                                           CrashCase{"killed_watcher_slowed", SIGKILL, 0, Hold::kSlowed},
+                                           CrashCase{"segfault_watcher_slowed", SIGSEGV, 0, Hold::kSlowed},
+                                           CrashCase{"abort_watcher_slowed", SIGABRT, 0.7, Hold::kSlowed},
+                                           CrashCase{"killed_watcher_stopped", SIGKILL, 0, Hold::kStopped},
+                                           CrashCase{"interrupted", SIGINT, 0, Hold::kNone, true},
+                                           CrashCase{"interrupted_watcher_stopped", SIGINT, 0, Hold::kStopped, true},
+                                           CrashCase{"interrupted_watcher_slowed", SIGINT, 0, Hold::kSlowed, true}),
                          [](const ::testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
 
 }  // namespace

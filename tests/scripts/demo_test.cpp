@@ -546,15 +546,18 @@ TEST_F(Demo, RunsOnAPrivateDaemonWhenTheDaemonsFileIsAFifo) {
 
 // Records left in the state folder by a run that never cleaned up (a power
 // cut, a KILL): pid files that name live processes of something else by
-// now, and a daemon folder that leads elsewhere. The demo runs; those
-// processes live on and nothing elsewhere is removed.
+// now, and a daemon folder that leads elsewhere, through the folder of
+// another run's daemon (one of the test's own: its folder goes whatever
+// moment the test ends at). The demo runs; those processes live on and
+// nothing elsewhere is removed.
 TEST_F(Demo, LeavesWhatIsNotItsOwn) {
     ChildProcess others[] = {ChildProcess({"/bin/sleep", "120"}), ChildProcess({"/bin/sleep", "120"})};
     // A pid alone, as older scripts wrote it, and a pid with a start time not its own.
     std::ofstream(state_ + "/pvmd.pid") << others[0].Pid() << "\n";
     std::ofstream(state_ + "/xvfb.pid") << others[1].Pid() << " 1\n";
-    std::string lure = "/tmp/pvmd-private.XXXXXX";
-    ASSERT_NE(mkdtemp(lure.data()), nullptr);
+    OwnDaemon other_run;
+    ASSERT_TRUE(other_run.Started());
+    const std::string lure = other_run.PvmTmp();
     const std::string elsewhere = state_ + "/elsewhere";
     fs::create_directories(elsewhere);
     std::ofstream(elsewhere + "/keep") << "kept\n";
@@ -567,9 +570,43 @@ TEST_F(Demo, LeavesWhatIsNotItsOwn) {
     for (ChildProcess& other : others) EXPECT_TRUE(other.Running()) << other.Pid();
     EXPECT_TRUE(fs::exists(elsewhere + "/keep"));
     EXPECT_TRUE(fs::exists(lure));
+    EXPECT_EQ(kill(other_run.Pid(), 0), 0) << "the other run's daemon was stopped";
     EXPECT_NE(run.err.find("names no server of ours any more: dropped"), std::string::npos) << run.err;
-    fs::remove_all(lure);
     ExpectNothingLeft();
+}
+
+// The record of a daemon folder that leads elsewhere, in a pvm_tmp file
+// under folder; empty until one is there.
+std::string LureRecord(const std::string& folder) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+        if (file->path().filename() != "pvm_tmp") continue;
+        const std::string record = FirstLine(file->path());
+        if (record.find("/../..") != std::string::npos) return record;
+    }
+    return "";
+}
+
+// LeavesWhatIsNotItsOwn stopped by its wrapper (a suite's Ctrl-C) once it
+// has written its records: the daemon folder they lead through does not
+// stay in /tmp.
+TEST(DemoTestInterrupted, LeavesNoDaemonFolder) {
+    MarkedGroup wrapper({RUN_TEST, TempFolder(), std::to_string(kRunLimit), fs::read_symlink("/proc/self/exe"),
+                         "--gtest_filter=Demo.LeavesWhatIsNotItsOwn"},
+                        {});
+    std::string record;
+    ASSERT_TRUE(HoldsWithin(kMomentLimit, [&] { return !(record = LureRecord(TempFolder())).empty(); }))
+        << wrapper.Script().Output() << wrapper.Script().Errors();
+    const std::string lure = record.substr(0, record.find("/../.."));
+    ASSERT_EQ(lure.rfind("/tmp/pvmd-private.", 0), 0u) << record;
+    ASSERT_TRUE(fs::exists(lure));
+
+    wrapper.SignalGroup(SIGTERM);
+    ChildProcess::Result ended = wrapper.Script().Wait(kEndLimit);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.status, 128 + SIGTERM) << ended.out << ended.err;
+    EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return !fs::exists(lure); })) << lure;
+    EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return wrapper.Marked().empty(); })) << wrapper.Marked();
 }
 
 }  // namespace

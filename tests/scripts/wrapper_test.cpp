@@ -264,6 +264,15 @@ TEST_P(LeftProcesses, AreStopped) {
 // The command waits until what it leaves has written its pid: until then
 // it may still be in the command's group.
 const std::string kWaitForPid = "while [ ! -s \"$0\" ]; do sleep 0.01; done";
+// A fixture's watcher, as tests/fixtures/server.sh starts one: it runs
+// the script that WatcherScript exports, in a session of its own.
+std::string WatcherScript(const std::string& script) { return "export W='" + script + "'; "; }
+const char kStartWatcher[] = "ZORVANE_WATCHER=1 setsid sh -c \"$W\" \"$0\" & ";
+// The command waits until the process whose pid is in the file has stopped
+// itself.
+std::string WaitForStop(const std::string& file) {
+    return "; until [ \"$(cut -d\" \" -f3 \"/proc/$(cat \"" + file + "\" 2>/dev/null)/stat\" 2>/dev/null)\" = T ]; do sleep 0.01; done";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Wrapper, LeftProcesses,
@@ -280,7 +289,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Its parent ends while the command runs: it comes back to the
         // wrapper then, not only at the command's end.
         LeftCase{{"double_forked"}, "(setsid sh -c 'echo $$ >\"$0\"; exec sleep 300' \"$0\" &); " + kWaitForPid,
-                 true, 3, 5}),
+                 true, 3, 5},
+        // A fixture's watcher is given 10 seconds to end by itself.
+        LeftCase{{"watcher"}, WatcherScript("echo $$ >\"$0\"; exec sleep 300") + kStartWatcher + kWaitForPid, true,
+                 10, 12},
+        // A stopped one is resumed: as the command ends or, when it comes
+        // here stopped once its parent has gone (stopped as the rest), then.
+        LeftCase{{"watcher_stopped"},
+                 WatcherScript("echo $$ >\"$0\"; kill -STOP $$; sleep 1") + kStartWatcher + kWaitForPid +
+                     WaitForStop("$0"),
+                 false, 1, 2.9},
+        LeftCase{{"watcher_stopped_comes_later"},
+                 WatcherScript("echo $$ >\"$0.watcher\"; kill -STOP $$; sleep 1") + "setsid sh -c '" + kStartWatcher +
+                     "echo $$ >\"$0\"; exec sleep 300' \"$0\" & " + kWaitForPid + WaitForStop("$0.watcher"),
+                 true, 4, 6}),
     CaseName<LeftCase>);
 
 // The fixtures' environment, whatever the caller's.
