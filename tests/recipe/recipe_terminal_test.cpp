@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -31,11 +32,17 @@ const char kMonitorPrompt[] = "Zorvane: ";
 // A console of PVM's run between the steps: a task that takes an id.
 const char kOtherTask[] = "echo ps | pvm";
 
-// The environment of a new terminal window: nothing of the test's own
-// daemon, PVM_ROOT only where the document exports it.
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The environment of a new terminal window: the test's PATH and display,
+// a daemon folder of its own, PVM_ROOT only where the document exports it,
+// and no history file.
 std::vector<std::string> TerminalEnvironment(const std::string& folder, const std::string& pvm_tmp) {
-    return {"PATH=" + std::string(std::getenv("PATH")), "HOME=" + folder, "TERM=dumb",
-            "DISPLAY=" + std::string(std::getenv("DISPLAY")), "PVM_TMP=" + pvm_tmp, "PVM_ALLOW_ROOT=1", "HISTFILE="};
+    return {"PATH=" + Variable("PATH"), "HOME=" + folder, "TERM=dumb", "DISPLAY=" + Variable("DISPLAY"),
+            "PVM_TMP=" + pvm_tmp, "PVM_ALLOW_ROOT=1", "HISTFILE="};
 }
 
 class RecipeTyped : public ::testing::Test {
@@ -43,7 +50,7 @@ protected:
     void SetUp() override {
         recipe_ = ReadRecipe();
         ASSERT_EQ(recipe_.error, "");
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+        ASSERT_NE(Variable("DISPLAY"), "");
         folder_ = TempFolder() + "/recipe.XXXXXX";
         ASSERT_NE(mkdtemp(folder_.data()), nullptr);
         pvm_tmp_ = folder_ + "/pvm";
@@ -55,6 +62,12 @@ protected:
             terminal->reset(new Terminal(folder_, TerminalEnvironment(folder_, pvm_tmp_)));
             ASSERT_TRUE((*terminal)->WaitFor(Terminal::kPrompt, 0, kLineLimit)) << (*terminal)->Shown();
         }
+    }
+
+    void TearDown() override {
+        first_.reset();
+        second_.reset();
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
     // Types line into terminal; fails unless a prompt follows, and when a

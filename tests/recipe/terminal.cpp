@@ -73,14 +73,21 @@ int Terminal::Type(const std::string& line, const std::vector<std::string>& prom
     // The terminal echoes the line as it is typed, before the command runs.
     const double deadline = Now() + limit_s;
     for (;;) {
+        // The prompt that shows first after the echo counts.
         const size_t echoed = shown_.find('\n', from);
         const size_t after = echoed == std::string::npos ? shown_.size() : echoed + 1;
+        size_t first_at = std::string::npos;
+        int first = -1;
         for (size_t i = 0; echoed != std::string::npos && i < prompts.size(); i++) {
             const size_t at = shown_.find(prompts[i], after);
-            if (at != std::string::npos) {
-                *shown = shown_.substr(after, at - after);
-                return static_cast<int>(i);
+            if (at < first_at) {
+                first_at = at;
+                first = static_cast<int>(i);
             }
+        }
+        if (first >= 0) {
+            *shown = shown_.substr(after, first_at - after);
+            return first;
         }
         if (Now() > deadline) {
             *shown = shown_.substr(from);
