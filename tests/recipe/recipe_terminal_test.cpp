@@ -1,15 +1,17 @@
 // The shell lines of the section "Running it by hand" in docs/monitor.md,
 // typed as a user types them into two interactive shells on terminals of
-// their own, on a private daemon where other tasks have run between the
-// steps: each line must bring back a prompt, no job may be stopped, the
-// first terminal is held by the monitor's console from the line that
-// starts it, and the messages of the second terminal get the answers the
-// document shows and end the monitor with status 0.
+// their own, on a private daemon where other tasks run between the steps:
+// once the first step's lines are back at the prompt the daemon answers;
+// every line brings back a prompt and stops no job; the line that starts the
+// monitor hands the first terminal to its console, and the lines after it,
+// typed into the second, get the answers the document shows and end the
+// monitor with status 0.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,29 +101,28 @@ protected:
 };
 
 TEST_F(RecipeTyped, RunsTheMonitorAndTellsItInTwoTerminals) {
-    Terminal* at = first_.get();
-    std::string shown, told;
-    size_t monitor_prompt_at = std::string::npos;
+    std::string shown;
+    std::vector<std::string> told;  // what each line typed into the second terminal showed
+    size_t monitor_prompt_at = std::string::npos;  // in the first terminal, once the monitor holds it
     for (size_t b = 0; b < recipe_.blocks.size(); b++) {
-        if (b > 0) {
-            Type(*at, kOtherTask, {Terminal::kPrompt}, &shown);
+        // Between the steps of the first terminal; the second's first line
+        // comes right after the monitor's prompt, as a reader's may.
+        if (b > 0 && monitor_prompt_at == std::string::npos) {
+            Type(*first_, kOtherTask, {Terminal::kPrompt}, &shown);
             EXPECT_NE(shown.find("pvmd already running."), std::string::npos) << "a daemon of its own:\n" << shown;
         }
         for (const std::string& line : recipe_.blocks[b]) {
             if (monitor_prompt_at != std::string::npos) {
                 ASSERT_NE(Type(*second_, line, {Terminal::kPrompt}, &shown), -1);
-                told += shown;
+                told.push_back(shown);
                 continue;
             }
             const size_t from = first_->Shown().size();
             const int prompt = Type(*first_, line, {Terminal::kPrompt, kMonitorPrompt}, &shown);
             ASSERT_NE(prompt, -1);
-            if (prompt == 1) {
-                // The monitor's console holds the first terminal: the rest is
-                // typed into the second.
-                monitor_prompt_at = first_->Shown().find(kMonitorPrompt, from);
-                at = second_.get();
-            }
+            // Once the monitor's console holds the first terminal, the rest
+            // is typed into the second.
+            if (prompt == 1) monitor_prompt_at = first_->Shown().find(kMonitorPrompt, from);
         }
         if (b == 0 && !DaemonAnswers()) {
             Type(*first_, "jobs -l", {Terminal::kPrompt}, &shown);
@@ -129,8 +130,9 @@ TEST_F(RecipeTyped, RunsTheMonitorAndTellsItInTwoTerminals) {
         }
     }
     ASSERT_NE(monitor_prompt_at, std::string::npos) << "no line started the monitor:\n" << first_->Shown();
-    EXPECT_NE(told.find("0 0.5\r\n"), std::string::npos) << told;
-    EXPECT_NE(told.find("1 invalid command name \"no_such\"\r\n"), std::string::npos) << told;
+    for (const char* answer : {"0 0.5\r\n", "1 invalid command name \"no_such\"\r\n"})
+        EXPECT_TRUE(std::find(told.begin(), told.end(), answer) != told.end())
+            << "no line answered " << answer << second_->Shown();
 
     // The last message ends the monitor: bash prompts again in the first
     // terminal, with the monitor's status.

@@ -30,6 +30,12 @@ Terminal::Terminal(const std::string& folder, std::vector<std::string> env) {
     size.ws_col = 200;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
+        // A terminal's shell starts with the signals at their defaults,
+        // whatever the test process set.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int number : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(number, SIG_DFL);
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
