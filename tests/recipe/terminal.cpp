@@ -45,7 +45,12 @@ Terminal::Terminal(const std::string& folder, std::vector<std::string> env) {
         std::fprintf(stderr, "bash in %s: %s\n", folder.c_str(), std::strerror(errno));
         _exit(127);
     }
-    if (master_ >= 0) fcntl(master_, F_SETFL, O_NONBLOCK | fcntl(master_, F_GETFL));
+    // Closed on exec: no later child, a second terminal's among them, holds
+    // this terminal open.
+    if (master_ >= 0) {
+        fcntl(master_, F_SETFD, FD_CLOEXEC);
+        fcntl(master_, F_SETFL, O_NONBLOCK | fcntl(master_, F_GETFL));
+    }
 }
 
 Terminal::~Terminal() { Stop(); }
