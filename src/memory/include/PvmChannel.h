@@ -75,10 +75,10 @@ int MissingTaskCode(int tid);
 bool TaskHasEnded(int code);
 
 // Before a message to the channel's peer: 0 unless PVM says that the peer
-// is no task (an id that names none, or a task that has ended), when it
-// writes one line, "Cannot reach " and peer, the task id and why, and
-// returns PVM's negative code, since no reply would ever come. A channel
-// other than PvmChannel has nothing to ask: 0.
+// is no task (an id that names none, a task that has ended or whose host
+// has failed), when it writes one line, "Cannot reach " and peer, the task
+// id and why, and returns PVM's negative code, since no reply would ever
+// come. A channel other than PvmChannel has nothing to ask: 0.
 int CheckPeerExists(Channel& channel, const char* peer = "task");
 
 #endif
