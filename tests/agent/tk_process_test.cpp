@@ -97,8 +97,8 @@ TEST_F(TkAgentProcess, QuitMessageEndsWithZeroAfterTheCheckOut) {
     ExpectEnd(0, Message(ADD_AGENT) + Message(REMOVE_AGENT));
 }
 
-// The agent's answer opens a direct route to the asker, which the agent has
-// no socket handler for; its steps' PVM calls read the next command off that
+// The asker opens a direct route to the agent, which the agent has no
+// socket handler for; its steps' PVM calls read the next command off that
 // route, and the agent takes it from PVM's queue.
 TEST_F(TkAgentProcess, AnswersLaterCommandsOverADirectRoute) {
     Start();

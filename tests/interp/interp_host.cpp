@@ -6,12 +6,19 @@
 //   interp_host serve                    answers remote Tcl commands forever
 //   interp_host send TID SCRIPT          sends one remote command, prints
 //       "<result of SendCommand> <code> <result text>"
+//   interp_host late TID SCRIPT stop|line  sends one remote command, prints
+//       "sent", then makes no PVM call while stopped (it stops itself) or
+//       until a line comes on standard input; then waits for the answer and
+//       prints "<code> <result text>"
 #include <pvm3.h>
 #include <tcl.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <memory>
 #include <string>
 
 #include "grinterp.h"
@@ -73,6 +80,31 @@ int Send(int tid, const char* script) {
     return 0;
 }
 
+// A task that asks nothing of PVM for a while after its command, as a
+// client that is stopped (Ctrl-Z), busy or asleep does. It keeps PVM's
+// default route option: it asks no task for a direct route.
+int SendThenHold(int tid, const char* script, const std::string& hold) {
+    if (pvm_mytid() < 0) return 1;
+    pvm_initsend(PvmDataDefault);
+    pvm_pkstr(const_cast<char*>(script));
+    pvm_send(tid, EXECUTE_COMMAND);
+    std::printf("sent\n");
+    std::fflush(stdout);
+    if (hold == "stop") {
+        raise(SIGSTOP);
+    } else {
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    int bufid = pvm_recv(tid, COMMAND_RESULT);
+    int bytes = 0, tag = 0, from = 0, code = -1;
+    if (pvm_bufinfo(bufid, &bytes, &tag, &from) < 0 || pvm_upkint(&code, 1, 1) < 0) return 1;
+    std::unique_ptr<char[]> text(new char[bytes + 1]());
+    if (pvm_upkstr(text.get()) < 0) return 1;
+    std::printf("%d %s\n", code, text.get());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +114,9 @@ int main(int argc, char** argv) {
     if (mode == "console" && argc == 4) return Console(argv[2], std::strcmp(argv[3], "-") ? argv[3] : nullptr);
     if (mode == "serve" && argc == 2) return Serve();
     if (mode == "send" && argc == 4) return Send(std::atoi(argv[2]), argv[3]);
-    std::fprintf(stderr, "usage: interp_host report|console BASENAME PROMPT | serve | send TID SCRIPT\n");
+    if (mode == "late" && argc == 5) return SendThenHold(std::atoi(argv[2]), argv[3], argv[4]);
+    std::fprintf(stderr,
+                 "usage: interp_host report|console BASENAME PROMPT | serve | send TID SCRIPT"
+                 " | late TID SCRIPT stop|line\n");
     return 2;
 }

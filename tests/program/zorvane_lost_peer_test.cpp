@@ -238,11 +238,11 @@ TEST_F(LostPeer, DaemonAndMemoryLostTogether) {
     ExpectLostDaemonEnd();
 }
 
-// A command over a direct route that the monitor's first answer opened,
+// A command over a direct route that the client's first command opened,
 // sent while the monitor pauses for good, is answered at once.
 TEST_F(LostPeer, CommandOverALaterRouteIsAnsweredAtOnce) {
     Client();
-    pvm_setopt(PvmRoute, PvmAllowDirect);
+    pvm_setopt(PvmRoute, PvmRouteDirect);
     StartPolling("1000");
     int* fds = nullptr;
     ASSERT_EQ(pvm_getfds(&fds), 2);  // the daemon's socket and the route to the monitor

@@ -223,10 +223,10 @@ TEST_F(Program, EveryEndLeavesPvm) {
 // With agent_pause at -1.5 ms every step is queued with after 0, so a timer
 // is always due; messages that the steps' PVM calls read off the sockets
 // are taken all the same, whether they came through the daemon or over the
-// direct route that the monitor's first answer opens.
+// direct route that the client's first command opens.
 TEST_F(Program, ZeroDelayCycleStillTakesMessages) {
-    for (int route : {PvmDontRoute, PvmAllowDirect}) {
-        SCOPED_TRACE(route == PvmDontRoute ? "through the daemon" : "direct routes allowed");
+    for (int route : {PvmDontRoute, PvmRouteDirect}) {
+        SCOPED_TRACE(route == PvmDontRoute ? "through the daemon" : "over a direct route");
         Start({"-evals", kNames, "-cmd", "set agent_pause -0.0015"});
         LearnTaskId();
         ASSERT_TRUE(WaitForPolls(3));

@@ -22,8 +22,16 @@ std::string TempFolder() {
     return folder && *folder ? folder : "/tmp";
 }
 
-bool ProcessEnded(pid_t pid) {
+// The state letter of process pid ('R', 'S', 'T', 'Z', ...), or 0 when it is gone.
+static char ProcessState(pid_t pid) {
     std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
     size_t name_end = stat.rfind(") ");  // the state follows the command's name
-    return name_end == std::string::npos || stat[name_end + 2] == 'Z';
+    return name_end == std::string::npos ? 0 : stat[name_end + 2];
 }
+
+bool ProcessEnded(pid_t pid) {
+    char state = ProcessState(pid);
+    return state == 0 || state == 'Z';
+}
+
+bool ProcessStopped(pid_t pid) { return ProcessState(pid) == 'T'; }

@@ -17,5 +17,7 @@ std::string TempFolder();
 inline constexpr char kBlankAndUmlaut[] = "a dir \xC3\xB6";
 // Whether process pid has ended: it is gone, or a zombie not yet reaped.
 bool ProcessEnded(pid_t pid);
+// Whether process pid is stopped by a signal (SIGSTOP, Ctrl-Z).
+bool ProcessStopped(pid_t pid);
 
 #endif

@@ -19,13 +19,19 @@ Agent::Agent(const char* agent_name, const char* ovrin_name)
 }
 
 // Checks the name, enrols the process (unless an earlier part has done so),
-// asks for direct routes and keeps copies of the names.
+// sets how its messages are routed and keeps copies of the names.
 void Agent::InitSpace(const char* agent_name, const char* ovrin_name) {
     FATAL_ASSERT(agent_name && agent_name[0]);
     my_tid.SetTaskId(pvm_mytid());
     // A negative task id: no PVM daemon runs.
     FATAL_ASSERT(my_tid.TaskId() >= 0);
-    pvm_setopt(PvmRoute, PvmRouteDirect);
+    // A message that asks its receiver for a direct route waits, with no time
+    // limit, until the receiver's next PVM call grants it. Only the memory
+    // requests ask (they wait for the memory's reply anyway); answers and
+    // notices go through the daemon or over a route that is open already, so
+    // that a receiver that is stopped, busy or asleep holds nothing. Routes
+    // that other tasks ask for are granted.
+    pvm_setopt(PvmRoute, PvmAllowDirect);
     name = CopyOf(agent_name);
     this->ovrin_name = CopyOf(ovrin_name);
     ovrin_tid.SetTaskId(-1);

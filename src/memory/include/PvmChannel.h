@@ -42,6 +42,22 @@ private:
     int task_id;
 };
 
+// While it lives, what the process sends on channel, when it is a
+// PvmChannel, asks its receiver for a direct route if none is open yet, and
+// waits until the receiver grants or refuses it (PVM's PvmRouteDirect); then
+// the process's route option is as it was. For a request, whose reply the
+// sender waits for in any case.
+class DirectRouteAsked {
+public:
+    explicit DirectRouteAsked(Channel& channel);
+    ~DirectRouteAsked();
+    DirectRouteAsked(const DirectRouteAsked&) = delete;
+    DirectRouteAsked& operator=(const DirectRouteAsked&) = delete;
+
+private:
+    int before;  // the option to restore, or -1 for none
+};
+
 // Least number of bytes any item takes in the default encoding.
 const int WIRE_ITEM_BYTES = 4;
 

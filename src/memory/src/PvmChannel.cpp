@@ -129,6 +129,16 @@ int PvmChannel::DoSend(int tag) {
     return 1;
 }
 
+DirectRouteAsked::DirectRouteAsked(Channel& channel) : before(-1) {
+    if (!dynamic_cast<PvmChannel*>(&channel)) return;
+    before = pvm_getopt(PvmRoute);
+    pvm_setopt(PvmRoute, PvmRouteDirect);
+}
+
+DirectRouteAsked::~DirectRouteAsked() {
+    if (before >= 0) pvm_setopt(PvmRoute, before);
+}
+
 // The size of the message being read: PVM's for a PvmChannel, the
 // channel's own for a SizedMessage; -1 when the channel tells none.
 static int ReceivedBytes(Channel& channel) {

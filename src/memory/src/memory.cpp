@@ -3,6 +3,7 @@
 // announces. A field of an accepted reply that cannot be read makes the
 // request fail with its failure value.
 #include <iostream>
+#include <utility>
 
 #include "Channel.h"
 #include "OvrinData.h"
@@ -11,9 +12,18 @@
 #include "history.h"
 #include "ovrin_def.h"
 
+// A request's message may open a direct route to the memory: waiting for the
+// memory to grant it holds the caller no longer than waiting for its reply.
+// The option is back before the reply is awaited.
+template <class... Fields>
+static void SendRequest(Channel& memory, int tag, Fields&&... fields) {
+    DirectRouteAsked route(memory);
+    memory.SendMessage(tag, std::forward<Fields>(fields)...);
+}
+
 int Channel::CheckInto(const char* name, int type) {
     if (CheckPeerExists(*this) < 0) return ERROR_AGENT_ID;
-    SendMessage(ADD_AGENT, name, type);
+    SendRequest(*this, ADD_AGENT, name, type);
     int tag = GetResponse(-1);
     int agent_id = ERROR_AGENT_ID;
     if (tag == AGENT_ADDED) return ReadInt(agent_id) < 0 ? ERROR_AGENT_ID : agent_id;
@@ -22,7 +32,7 @@ int Channel::CheckInto(const char* name, int type) {
 }
 
 int Channel::CheckOutOf(const char* name, int type) {
-    SendMessage(REMOVE_AGENT, name, type);
+    SendRequest(*this, REMOVE_AGENT, name, type);
     int tag = GetResponse(-1);
     if (tag == AGENT_REMOVED) return 1;
     std::cerr << "Error checking out got tag " << tag << std::endl;
@@ -30,7 +40,7 @@ int Channel::CheckOutOf(const char* name, int type) {
 }
 
 int Channel::SearchForSolutions(const char* search, list<int>& ids) {
-    SendMessage(SEARCH_SOLUTIONS, search);
+    SendRequest(*this, SEARCH_SOLUTIONS, search);
     int tag = GetResponse(-1);
     if (tag == SOLUTIONS_FOUND) {
         int n = 0;
@@ -52,7 +62,7 @@ int Channel::SearchForSolutions(const char* search, list<int>& ids) {
 }
 
 int Channel::InsertSolution(const OvrinData& item) {
-    SendMessage(INSERT_SOLUTION, item);
+    SendRequest(*this, INSERT_SOLUTION, item);
     int tag = GetResponse(-1);
     int id = -1;
     if (tag == SOLUTION_INSERTED) return ReadInt(id) < 0 ? -1 : id;
@@ -61,7 +71,7 @@ int Channel::InsertSolution(const OvrinData& item) {
 }
 
 int Channel::RequestSolution(int id, OvrinData& item) {
-    SendMessage(REQUEST_SOLUTION, id);
+    SendRequest(*this, REQUEST_SOLUTION, id);
     int tag = GetResponse(-1);
     if (tag == SOLUTION_RETURNED) {
         if (item.ReadOvrinData(*this) >= 0) return id;
@@ -73,7 +83,7 @@ int Channel::RequestSolution(int id, OvrinData& item) {
 }
 
 int Channel::SetEvaluation(int id, const char* name, float value) {
-    SendMessage(SET_EVALUATION, id, name, value);
+    SendRequest(*this, SET_EVALUATION, id, name, value);
     return GetResponse(-1) == EVALUATION_SET ? 1 : 0;
 }
 
@@ -88,7 +98,7 @@ static void ReportInvalidRequest(Channel& channel, const char* names) {
 }
 
 Evaluation* Channel::RequestEvaluation(int id, const char* names) {
-    SendMessage(REQUEST_EVALUATION, id, names);
+    SendRequest(*this, REQUEST_EVALUATION, id, names);
     int tag = GetResponse(-1);
     if (tag == EVALUATION_RETURNED) return new Evaluation(*this);
     if (tag == SOLUTION_INVALID)
@@ -103,7 +113,7 @@ Evaluation* Channel::RequestEvaluation(int id, const char* names) {
 // A reply that does not hold a whole record is no history: the reader has
 // reported what it could not read.
 MHistory* Channel::RequestHistory(const char* names) {
-    SendMessage(REQUEST_HISTORY, names);
+    SendRequest(*this, REQUEST_HISTORY, names);
     int tag = GetResponse(-1);
     if (tag == HISTORY_RETURNED) {
         MHistory* history = new MHistory(*this);
@@ -119,7 +129,7 @@ MHistory* Channel::RequestHistory(const char* names) {
 }
 
 int Channel::DestroySolution(int id) {
-    SendMessage(DELETE_SOLUTION, id);
+    SendRequest(*this, DELETE_SOLUTION, id);
     int tag = GetResponse(-1);
     if (tag == SOLUTION_DELETED) {
         std::cerr << "Deleted solution " << id << std::endl;
