@@ -270,6 +270,74 @@ TEST_F(StatisticsScript, SetCounterReplacesTheEntryTextOrReportsTheMissingEntry)
     }
 }
 
+std::string Entry(int id) { return ".statistics.f.v." + std::to_string(id); }
+
+// Sets a counter and lays the window out: Tk works out sizes and what part
+// of its text an entry shows at idle time.
+void SetCounter(ScriptInterp& tcl, int id, const std::string& value) {
+    tcl.Eval("set_counter " + std::to_string(id) + " " + value + "; update idletasks");
+}
+
+// The size the statistics window asks for, "width height", once laid out.
+std::string RequestedSize(ScriptInterp& tcl) {
+    return tcl.Eval("update idletasks; list [winfo reqwidth .statistics] [winfo reqheight .statistics]");
+}
+
+// An entry shows the start of its text; its view is "0.0 1.0" when it shows
+// all of it.
+void ExpectShownWhole(ScriptInterp& tcl, int id, const std::string& value) {
+    EXPECT_EQ(tcl.Eval(Entry(id) + " get"), value);
+    EXPECT_EQ(tcl.Eval(Entry(id) + " xview"), "0.0 1.0") << Entry(id) << " shows " << value << " cut";
+}
+
+TEST(StatisticsScriptCounters, ACounterOfSevenCharactersOrMoreIsShownWhole) {
+    for (const char* value : {"1234567", "98765432", "123456789", "2147483647", "-2147483648"}) {
+        SCOPED_TRACE(value);
+        ScriptInterp tcl;
+        ASSERT_EQ(tcl.EvalCapturing("build_statistics 2 0 {}").first, TCL_OK);
+        SetCounter(tcl, 1, "5");
+        SetCounter(tcl, 0, value);
+        ExpectShownWhole(tcl, 0, value);
+        ExpectShownWhole(tcl, 1, "5");
+    }
+}
+
+TEST_F(StatisticsScript, CountersOfSixCharactersOrFewerLeaveTheWindowAsBuilt) {
+    const std::vector<std::string> values = {"0", "999999", "-99999", "123"};
+    ASSERT_EQ(tcl.EvalCapturing("build_statistics " + std::to_string(values.size()) + " 1 {a}").first, TCL_OK);
+    const std::string built = RequestedSize(tcl);
+    for (int i = 0; i < int(values.size()); ++i) SetCounter(tcl, i, values[i]);
+    for (int i = 0; i < int(values.size()); ++i) {
+        SCOPED_TRACE(values[i]);
+        ExpectShownWhole(tcl, i, values[i]);
+        EXPECT_EQ(tcl.Option(Entry(i), "-width"), "6");
+    }
+    EXPECT_EQ(RequestedSize(tcl), built);
+}
+
+// The entry follows its value: wider while it is longer than 6 characters,
+// back to the window as built once every counter is 6 or fewer again.
+TEST_F(StatisticsScript, ACounterGrowsPastSixCharactersAndFallsBack) {
+    ASSERT_EQ(tcl.EvalCapturing("build_statistics 2 1 {a}").first, TCL_OK);
+    const std::vector<std::string> built = Words(RequestedSize(tcl));  // width height
+    SetCounter(tcl, 1, "42");
+    for (const std::string value : {"999999", "1234567", "-2147483648", "98765432", "-99999", "2147483647", "0"}) {
+        SCOPED_TRACE(value);
+        SetCounter(tcl, 0, value);
+        ExpectShownWhole(tcl, 0, value);
+        ExpectShownWhole(tcl, 1, "42");
+        EXPECT_EQ(tcl.Option(Entry(1), "-width"), "6");
+        const std::vector<std::string> size = Words(RequestedSize(tcl));
+        if (value.size() > 6) {
+            EXPECT_GT(std::stoi(size.at(0)), std::stoi(built.at(0)));
+            EXPECT_EQ(size.at(1), built.at(1));
+        } else {
+            EXPECT_EQ(tcl.Option(Entry(0), "-width"), "6");
+            EXPECT_EQ(size, built);
+        }
+    }
+}
+
 struct Point {
     int iteration;
     double max, min, average;

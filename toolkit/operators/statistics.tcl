@@ -104,12 +104,20 @@ proc buildGraph {name} {
     }
 }
 
-# Shows a counter's value in its entry.
+# Shows a counter's value in its entry, whole: an entry shows the start of
+# its text, so one longer than 6 characters widens the entry to its length
+# (-width counts characters as wide as a 0, which the digits are), and a
+# shorter one takes it back to 6. The width is set only when it changes:
+# setting it at every poll doubles the cost of showing the counters.
 proc set_counter {id value} {
     set entry .statistics.f.v.$id
     if {![winfo exists $entry]} {
         puts stderr [format "error: widget %s does not exist" $entry]
         return
+    }
+    set width [expr {max(6, [string length $value])}]
+    if {[$entry cget -width] != $width} {
+        $entry configure -width $width
     }
     $entry delete 0 end
     $entry insert 0 $value
