@@ -38,20 +38,21 @@ void PrintTo(const Caller& c, std::ostream* out) { *out << c.name; }
 class Setup : public ::testing::TestWithParam<Caller> {
 protected:
     void SetUp() override {
-        if (GetParam().root && geteuid() != 0) GTEST_SKIP() << "the script runs apt-get itself only as root";
-        // The user must reach the script and the tools through the test's
-        // own temporary folder, which is its owner's alone.
-        fs::permissions(TempFolder(), fs::perms::others_exec, fs::perm_options::add);
+        if (GetParam().root && !as_root_) GTEST_SKIP() << "the script runs apt-get itself only as root";
         folder_ = TempFolder() + "/setup.XXXXXX";
         ASSERT_NE(mkdtemp(folder_.data()), nullptr);
-        fs::permissions(folder_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
         bin_ = folder_ + "/bin";
         fs::create_directory(bin_);
         script_ = folder_ + "/setup.sh";
         fs::copy_file(std::string(TEST_SOURCE_DIR) + "/../scripts/setup.sh", script_);
         calls_ = folder_ + "/calls";
         std::ofstream(calls_).flush();
-        if (geteuid() == 0) {
+        if (as_root_) {
+            // The user reaches the script and the tools through the test's
+            // own temporary folder, which is root's alone, and records the
+            // calls.
+            fs::permissions(TempFolder(), fs::perms::others_exec, fs::perm_options::add);
+            fs::permissions(folder_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
             ASSERT_EQ(chown(calls_.c_str(), kUser, kUser), 0);
         }
         for (const char* tool : {"/bin/bash", "/bin/grep", "/usr/bin/env", "/usr/bin/id"})
@@ -80,13 +81,14 @@ protected:
                                   fs::perms::others_read | fs::perms::others_exec);
     }
 
+    const bool as_root_ = geteuid() == 0;  // the users' cases then run as kUser
     std::string folder_, bin_, script_, calls_;
 };
 
 TEST_P(Setup, InstallsTheMissingPackagesOrSaysHowToGetThem) {
     const Caller& caller = GetParam();
     std::vector<std::string> argv{script_};
-    if (!caller.root && geteuid() == 0) argv = {AS_CALLER, "-u", std::to_string(kUser), script_};
+    if (!caller.root && as_root_) argv = {AS_CALLER, "-u", std::to_string(kUser), script_};
     ChildProcess::Result run = RunProcess(argv, "", kLimit, {"PATH=" + bin_});
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, caller.status) << run.out << run.err;
