@@ -213,5 +213,5 @@ run_demo() {
 # The lock's descriptor is closed for the probe, the memory and the
 # monitor, so that nothing they leave running holds it; the servers tied to
 # this script keep it until they have gone, a KILL of the script included.
-hold_demo_lock "$state" || exit 1
+hold_demo_lock "$state" "state folder" || exit 1
 run_demo

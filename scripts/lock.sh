@@ -34,8 +34,11 @@ wait_for_lock() {
 
 # One demo at a time on a state folder, one suite at a time on a build
 # folder, and one build (descriptor 7, scripts/build.sh).
+# hold_demo_lock STATE WHAT: WHAT names the argument of the caller's that
+# gives another state: "state folder" (scripts/demo.sh), "build folder"
+# (scripts/run.sh, whose state is BUILD_DIR/demo).
 hold_demo_lock() {
-    hold_lock 9 "$1/lock" "another demo runs on $1: wait for it to end, or give another state folder"
+    hold_lock 9 "$1/lock" "another demo runs on $1: wait for it to end, or give another $2"
 }
 hold_suite_lock() {
     hold_lock 8 "$1/suite.lock" "another suite runs on $1: wait for it to end, or give another build folder"

@@ -14,6 +14,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build}")
 . "$root/scripts/lock.sh"
 . "$root/scripts/build_first.sh"
-hold_demo_lock "$build/demo" || exit 1
+hold_demo_lock "$build/demo" "build folder" || exit 1
 build_first "$build" zorvane memory_peer pvmd_answers
 exec "$root/scripts/demo.sh" "$build"

@@ -14,6 +14,8 @@
 # watcher that stops CTest's group within a second or so (tests/fixtures/stop.sh).
 # One suite at a time runs on a build folder: a second one refuses at once,
 # with a line and status 1, before it touches anything (scripts/lock.sh).
+# Before the summary line comes a line for each test CTest skipped: its
+# name and why, which CTest's own output does not say.
 set -uo pipefail
 [ $# -ge 1 ] || { echo "usage: scripts/suite.sh BUILD_DIR" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +42,43 @@ finish() {
 }
 on_exit finish
 
+# report_skipped: "NAME skipped: REASON" for each test that CTest's output
+# lists as skipped, in its order. The reason is the test's output as CTest
+# logged it (Testing/Temporary/LastTest.log): GoogleTest's message, the
+# lines after "FILE:LINE: Skipped", joined; else the output's last line.
+report_skipped() {
+    local tests=$build/Testing/Temporary/LastTest.log
+    [ -f "$tests" ] || return 0
+    awk '
+        FILENAME == ARGV[1] {
+            if ($0 == "The following tests did not run:") listing = 1
+            else if (listing && sub(/^\t *[0-9]+ - /, "")) { if (sub(/ \(Skipped\)$/, "")) order[++n] = $0 }
+            else listing = 0
+            next
+        }
+        !output {
+            if (sub(/^[0-9]+\/[0-9]+ Testing: /, "")) name = $0
+            else if ($0 == "Output:") { output = 1; getline; last = ""; message = 0; why[name] = "" }
+            next
+        }
+        {
+            ended = sub(/<end of output>$/, "")
+            if (message) {
+                if ($0 == "" || /^\[  SKIPPED \] /) message = 0
+                else why[name] = why[name] (why[name] == "" ? "" : " ") $0
+            } else if (/:[0-9]+: Skipped$/) {
+                message = 1; gtest[name] = 1
+            } else if ($0 != "") {
+                last = $0
+            }
+            if (ended) { output = 0; if (!gtest[name]) why[name] = last }
+        }
+        END {
+            for (i = 1; i <= n; i++) print order[i] " skipped" (why[order[i]] == "" ? "" : ": " why[order[i]])
+        }
+    ' "$build/ctest.log" "$tests"
+}
+
 mark_children
 setsid ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >&3 2>&1 &
 ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
@@ -48,5 +87,6 @@ tie "$job" 30
 wait "$ctest_pid" 2>/dev/null
 status=$?
 finish
+report_skipped
 grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1
 exit "$status"

@@ -24,7 +24,7 @@ const double kHostFailLimit = 240;  // PVM declares a lost host failed after 185
 class TwoHostProgram : public ShownProgram {
 protected:
     void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "two hosts need network namespaces, which only root may make: skipped";
+        if (geteuid() != 0) GTEST_SKIP() << "two hosts need network namespaces, which only root may make";
         hosts_ = std::make_unique<TwoHosts>();
         ASSERT_TRUE(hosts_->Ready());
         display_ = std::make_unique<OwnServer>("xvfb.sh");

@@ -479,6 +479,13 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoWithTermIgnored,
                          ::testing::Values(Ending{"interrupted", SIGINT, 128 + SIGINT}, Ending{"run_to_its_end", 0, 0}),
                          [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
+// The line of a demo refused on state, what naming the refusing script's
+// argument that gives another state: "state folder" for scripts/demo.sh,
+// "build folder" for scripts/run.sh, whose state is BUILD_DIR/demo.
+std::string RefusedLine(const std::string& state, const std::string& what) {
+    return "another demo runs on " + state + ": wait for it to end, or give another " + what + "\n";
+}
+
 // Two demos started together on one state folder: one runs, the other
 // refuses at once with a line, and neither disturbs the other.
 TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
@@ -494,7 +501,7 @@ TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
             EXPECT_NE(run->out.find("screenshot: " + state_ + "/screenshot.png"), std::string::npos) << run->out;
         } else {
             EXPECT_EQ(run->status, 1) << run->out << run->err;
-            EXPECT_EQ(run->err, "another demo runs on " + state_ + ": wait for it to end, or give another state folder\n");
+            EXPECT_EQ(run->err, RefusedLine(state_, "state folder"));
             EXPECT_EQ(run->out.find("screenshot"), std::string::npos) << run->out;
         }
     }
@@ -504,7 +511,8 @@ TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
 }
 
 // scripts/run.sh on a build folder whose demo runs refuses at once, as a
-// second demo does, before it installs, configures or builds anything.
+// second demo does, before it installs, configures or builds anything; its
+// line asks for another build folder, run.sh's argument.
 TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
     const std::string build = folder_;
     state_ = build + "/demo";
@@ -516,7 +524,7 @@ TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
     EXPECT_FALSE(refused.timed_out);
     EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "another demo runs on " + state_ + ": wait for it to end, or give another state folder\n");
+    EXPECT_EQ(refused.err, RefusedLine(state_, "build folder"));
     EXPECT_FALSE(fs::exists(build + "/CMakeCache.txt"));
     EXPECT_FALSE(fs::exists(build + "/build.lock"));
     EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return run.Marked().empty(); })) << run.Marked();

@@ -5,8 +5,9 @@
 // interrupted while the fixtures start or while the test runs, hung up, or
 // killed alone. The test, its child and the fixtures' servers must be
 // stopped, and the daemon's folder and the test's temporary folder removed:
-// once suite.sh has returned on a signal it handles, at once. And a second
-// suite on a build folder in use refuses at once, the first untouched.
+// once suite.sh has returned on a signal it handles, at once. A second
+// suite on a build folder in use refuses at once, the first untouched. And
+// suite.sh says why each skipped test was skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ protected:
     std::unique_ptr<MarkedGroup> Run(const std::vector<std::string>& argv) const {
         return std::make_unique<MarkedGroup>(
             argv, std::vector<std::string>{"TEST_SOURCE_DIR=" TEST_SOURCE_DIR, "RUN_TEST=" RUN_TEST,
-                                           "PVM_TMP=", "DISPLAY="});
+                                           "SKIPPING=" SKIPPING, "PVM_TMP=", "DISPLAY="});
     }
 
     // Starts the runner and waits for the daemon's start (early) or for the
@@ -202,6 +203,28 @@ TEST_P(TwoSuites, TheSecondRefusesAndTheFirstRunsOn) {
 INSTANTIATE_TEST_SUITE_P(Suite, TwoSuites,
                          ::testing::Values(SecondRunner{"suite_script", &kSuite}, SecondRunner{"test_script", &kTest}),
                          [](const ::testing::TestParamInfo<SecondRunner>& info) { return info.param.name; });
+
+// A suite whose tests end at once, four of them skipped (suite/skipped.cmake):
+// after CTest's output, which names them only, comes a line for each, its
+// name and the reason its output gave, in CTest's order, then the summary
+// line, the last.
+TEST_F(SuiteRun, SaysWhyEachSkippedTestWasSkipped) {
+    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/skipped.cmake", build_ + "/CTestTestfile.cmake",
+                  fs::copy_options::overwrite_existing);
+    runner_ = Run({kSuite, build_});
+    ChildProcess::Result run = runner_->Script().Wait(kStartLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string gtest = "skipping.Cases/Skipping.SaysWhy/";
+    const std::string end = "(Skipped)\n" +
+                            gtest + "one_line  # GetParam() = one_line skipped: needs a thing this machine lacks\n" +
+                            gtest + "two_lines  # GetParam() = two_lines skipped: needs a thing and another\n" +
+                            gtest + "none  # GetParam() = none skipped\n"
+                            "by_status skipped: no such device here\n"
+                            "100% tests passed, 0 tests failed out of 5\n";
+    ASSERT_GE(run.out.size(), end.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << run.out;
+}
 
 struct BuildStop {
     const char* name;
