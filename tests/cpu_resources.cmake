@@ -10,8 +10,8 @@ set(ONE_CPU_GROUP "cpu:1,cpu_bound:1")
 set(ALL_CPU_GROUP "cpu:1,cpu_bound:${CPU_BOUND_SLOTS}")
 
 # Called by CTest as it reads the tests: writes the resource file for the
-# cores it may use in folder, named by their number (runs on other cores
-# beside it write files of their own), and names it to CTest.
+# cores it may use in folder, named by their number (a run beside it on
+# another number of cores writes one of its own), and names it to CTest.
 function(write_cpu_resources folder)
   execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
