@@ -79,8 +79,12 @@ report_skipped() {
     ' "$build/ctest.log" "$tests"
 }
 
+# Which tests run together is for CTest's resources to say: a slot a core
+# for each CPU-bound test, none for a test that only waits
+# (tests/cpu_resources.cmake). The places (-j) are more than ever run at
+# once, so that the waiting tests never hold a core's.
 mark_children
-setsid ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >&3 2>&1 &
+setsid ctest --test-dir "$build" --output-on-failure -j 1024 >&3 2>&1 &
 ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
 job_started
 tie "$job" 30

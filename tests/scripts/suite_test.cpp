@@ -6,17 +6,26 @@
 // killed alone. The test, its child and the fixtures' servers must be
 // stopped, and the daemon's folder and the test's temporary folder removed:
 // once suite.sh has returned on a signal it handles, at once. A second
-// suite on a build folder in use refuses at once, the first untouched. And
-// suite.sh says why each skipped test was skipped.
+// suite on a build folder in use refuses at once, the first untouched.
+// suite.sh says why each skipped test was skipped. And on a suite scheduled
+// as the real one (scheduling/CTestTestfile.cmake), it runs at most one
+// CPU-bound test a core and the waiting tests beside them.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files.h"
 #include "holds_within.h"
@@ -31,6 +40,8 @@ const std::string kTest = std::string(TEST_SOURCE_DIR) + "/../scripts/test.sh";
 const double kStartLimit = 30;  // seconds for the fixtures and the test to start
 const double kEndLimit = 25;    // for the interrupted runner to end
 const double kLeftLimit = 10;   // and then for what it started to be gone
+// For the scheduled suite to end: beyond its waiting tests' time limit (45 s).
+const double kScheduledLimit = 60;
 
 struct Interruption {
     const char* name;
@@ -58,11 +69,14 @@ void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
 // developer runs it.
 class SuiteRun : public ::testing::Test {
 protected:
+    // project: the folder of tests/scripts whose CTestTestfile.cmake is run.
+    explicit SuiteRun(std::string project = "suite") : project_(std::move(project)) {}
+
     void SetUp() override {
         build_ = TempFolder() + "/" + kBlankAndUmlaut + " suite.XXXXXX";
         ASSERT_NE(mkdtemp(build_.data()), nullptr);
         build_ = fs::canonical(build_);  // as test.sh names it
-        fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/CTestTestfile.cmake",
+        fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/" + project_ + "/CTestTestfile.cmake",
                       build_ + "/CTestTestfile.cmake");
         folders_before_ = TestFolders(TempFolder());
     }
@@ -124,6 +138,7 @@ protected:
             EXPECT_FALSE(fs::exists(build_ + "/fixtures/" + file)) << file;
     }
 
+    const std::string project_;
     std::string build_;
     std::string folders_before_;
     std::unique_ptr<MarkedGroup> runner_;
@@ -256,5 +271,81 @@ TEST_P(StoppedWhileBuilding, StopsTheBuildAndLeavesTheLockFree) {
 INSTANTIATE_TEST_SUITE_P(Suite, StoppedWhileBuilding,
                          ::testing::Values(BuildStop{"term", SIGTERM}, BuildStop{"hup", SIGHUP}, BuildStop{"int", SIGINT}),
                          [](const ::testing::TestParamInfo<BuildStop>& info) { return info.param.name; });
+
+// Which tests ran together, as CTest logged their starts and ends: CTest
+// starts every test it may before it takes note of any end, so the log
+// shows each test beside all those that its resources let it run with.
+class Schedule {
+public:
+    explicit Schedule(const std::string& log) {
+        static const std::regex start(R"(^ *Start +[0-9]+: (\S+))");
+        static const std::regex end(R"(^ *[0-9]+/[0-9]+ Test +#[0-9]+: (\S+) )");
+        std::istringstream lines(log);
+        std::set<std::string> running;
+        std::smatch match;
+        for (std::string line; std::getline(lines, line);) {
+            if (std::regex_search(line, match, start)) {
+                running.insert(match[1]);
+                at_starts_.push_back(running);
+            } else if (std::regex_search(line, match, end)) {
+                running.erase(match[1]);
+            }
+        }
+    }
+    // The most tests named prefix... that ran at once.
+    size_t MostAtOnce(const std::string& prefix) const {
+        size_t most = 0;
+        for (const auto& running : at_starts_) most = std::max(most, Count(running, prefix));
+        return most;
+    }
+    // Whether a test named a... ran beside one named b....
+    bool Beside(const std::string& a, const std::string& b) const {
+        return std::any_of(at_starts_.begin(), at_starts_.end(),
+                           [&](const auto& running) { return Count(running, a) > 0 && Count(running, b) > 0; });
+    }
+
+private:
+    static size_t Count(const std::set<std::string>& names, const std::string& prefix) {
+        return std::count_if(names.begin(), names.end(),
+                             [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
+    }
+    std::vector<std::set<std::string>> at_starts_;  // the tests running once each had started
+};
+
+// The first cores (at most count) that this process may run on.
+std::vector<int> FirstCores(int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    std::vector<int> cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE && static_cast<int>(cores.size()) < count; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cores.push_back(cpu);
+    return cores;
+}
+
+class Scheduling : public SuiteRun {
+protected:
+    Scheduling() : SuiteRun("scheduling") {}
+};
+
+// suite.sh on N cores (taskset) runs N CPU-bound tests at once, never more,
+// and the fuzz test beside none of them; the two tests that only wait,
+// started first, run beside the others, so that they never keep them waiting
+// (they end once the fuzz test has run, or fail at their time limit).
+TEST_F(Scheduling, AtMostOneCpuBoundTestACoreAndTheWaitingTestsBeside) {
+    const std::vector<int> cores = FirstCores(2);
+    std::string list;
+    for (int core : cores) list += (list.empty() ? "" : ",") + std::to_string(core);
+    runner_ = Run({"/usr/bin/taskset", "-c", list, kSuite, build_});
+    ChildProcess::Result ended = runner_->Script().Wait(kScheduledLimit);
+    ASSERT_FALSE(ended.timed_out);
+    const std::string log = ReadWholeFile(build_ + "/ctest.log");
+    EXPECT_EQ(ended.status, 0) << log << ended.err;
+    const Schedule schedule(log);
+    EXPECT_EQ(schedule.MostAtOnce("cpu_bound."), cores.size()) << "on cores " << list << ":\n" << log;
+    EXPECT_FALSE(schedule.Beside("fuzz", "cpu_bound.")) << log;
+    EXPECT_TRUE(schedule.Beside("waits.", "cpu_bound.")) << log;
+    EXPECT_TRUE(schedule.Beside("waits.", "fuzz")) << log;
+}
 
 }  // namespace
