@@ -51,9 +51,14 @@ cleanup() {
 on_exit cleanup
 
 # wait_for_line PATTERN FILE TENTHS: waits up to TENTHS tenths of a second
-# for a line of FILE to match PATTERN; fails when none comes.
+# for a line of FILE to match PATTERN; fails when none comes. No command
+# substitution here nor where the memory's task id is read: a signal to the
+# group that kills its subshell is not acted on until later (bash leaves the
+# trap pending), and the run would take the path of a memory that never
+# started instead of ending with the signal's status.
 wait_for_line() {
-    for _ in $(seq "$3"); do grep -q "$1" "$2" && return 0; sleep 0.1; done
+    local tenth
+    for ((tenth = 0; tenth < $3; tenth++)); do grep -q "$1" "$2" && return 0; sleep 0.1; done
     return 1
 }
 
@@ -123,7 +128,11 @@ run_demo() {
     memory_job=$job
     forget_jobs "$memory_job"
     wait_for_line '^tid ' "$state/memory.out" 100 || true
-    memory_tid=$(awk '/^tid /{print $2; exit}' "$state/memory.out")
+    local word tid
+    memory_tid=""
+    while read -r word tid _; do
+        if [ "$word" = tid ]; then memory_tid=$tid; break; fi
+    done <"$state/memory.out"
     [ -n "$memory_tid" ] || { cat "$state/memory.out" >&5; exit 1; }
     echo "sample memory: task $memory_tid"
 
