@@ -24,12 +24,10 @@ protected:
         LearnTaskId();
         ASSERT_TRUE(WaitForPolls(1));
     }
-    int Polls() const { return static_cast<int>(Count(memory_->Log(), "31 " + std::to_string(tid_) + " s:")); }
     // Polls, the console and another client are served as ever.
     void ExpectServing() {
-        int before = Polls();
-        EXPECT_TRUE(HoldsWithin(kLimit, [&] { return Polls() >= before + 5; }))
-            << Polls() - before << " polls:\n" << monitor_->Errors();
+        int polls = static_cast<int>(Count(memory_->Log(), "31 " + std::to_string(tid_) + " s:"));
+        EXPECT_TRUE(WaitForPolls(polls + 5)) << monitor_->Errors();
         monitor_->Write("puts \"console [expr {2 + 3}]\"\n");
         EXPECT_TRUE(monitor_->WaitForText("console 5\n", kLimit)) << monitor_->Output();
         ExpectAnswered(kLimit);

@@ -1,6 +1,6 @@
 // A GoogleTest program whose tests all skip themselves, as the two-host
 // tests do when not run as root: with a reason of one line, of two, and
-// none. suite_test runs it in a reduced suite (suite/skipped.cmake).
+// none. suite_test runs it in a reduced suite (skipped/CTestTestfile.cmake).
 #include <gtest/gtest.h>
 
 #include <ostream>

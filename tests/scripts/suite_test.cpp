@@ -219,13 +219,16 @@ INSTANTIATE_TEST_SUITE_P(Suite, TwoSuites,
                          ::testing::Values(SecondRunner{"suite_script", &kSuite}, SecondRunner{"test_script", &kTest}),
                          [](const ::testing::TestParamInfo<SecondRunner>& info) { return info.param.name; });
 
-// A suite whose tests end at once, four of them skipped (suite/skipped.cmake):
+class SkippedSuite : public SuiteRun {
+protected:
+    SkippedSuite() : SuiteRun("skipped") {}
+};
+
+// A suite whose tests end at once, four of them skipped (skipped/CTestTestfile.cmake):
 // after CTest's output, which names them only, comes a line for each, its
 // name and the reason its output gave, in CTest's order, then the summary
 // line, the last.
-TEST_F(SuiteRun, SaysWhyEachSkippedTestWasSkipped) {
-    fs::copy_file(std::string(TEST_SOURCE_DIR) + "/scripts/suite/skipped.cmake", build_ + "/CTestTestfile.cmake",
-                  fs::copy_options::overwrite_existing);
+TEST_F(SkippedSuite, SaysWhyEachSkippedTestWasSkipped) {
     runner_ = Run({kSuite, build_});
     ChildProcess::Result run = runner_->Script().Wait(kStartLimit);
     EXPECT_FALSE(run.timed_out);

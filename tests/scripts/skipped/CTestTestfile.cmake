@@ -1,7 +1,7 @@
 # A test suite whose tests end at once, four of them skipped: three by
 # GoogleTest (tests/scripts/skipping.cpp), registered as
 # gtest_discover_tests registers them, and one by its exit status. suite_test
-# copies this file into a build folder of its own as CTestTestfile.cmake and
+# copies this file into a build folder of its own and
 # runs scripts/suite.sh there, with SKIPPING naming the GoogleTest program.
 foreach(case one_line two_lines none)
   set(name "skipping.Cases/Skipping.SaysWhy/${case}  # GetParam() = ${case}")
