@@ -133,12 +133,14 @@ class InterruptedDemo : public Demo, public ::testing::WithParamInterface<Moment
 // and while the monitor runs.
 TEST_P(InterruptedDemo, LeavesNothingRunningAndNoDaemonFolder) {
     const Moment& moment = GetParam();
+    Hold();
     Start(state_);  // no daemon there: the demo starts a private one
     const std::string file = state_ + "/" + moment.file;
     bool came = HoldsWithin(kMomentLimit, [&] { return fs::exists(file) || !demo_->Script().Running(); });
     daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
     ASSERT_TRUE(came && fs::exists(file)) << demo_->Script().Output() << demo_->Script().Errors();
     demo_->SignalGroup(moment.signal);
+    Release();
 
     ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
     EXPECT_FALSE(ended.timed_out);
@@ -545,8 +547,11 @@ std::string RefusedLine(const std::string& state, const std::string& what) {
 // Two demos started together on one state folder: one runs, the other
 // refuses at once with a line, and neither disturbs the other.
 TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
+    Hold();
     Start(state_);
-    MarkedGroup second({kDemo, BUILD_DIR, state_}, {"PVM_TMP=" + state_, "DISPLAY="});
+    MarkedGroup second({kDemo, BUILD_DIR, state_}, {"PVM_TMP=" + state_, "DISPLAY=", "ZORVANE_DEMO_HOLD=" + HoldFile()});
+    HoldsWithin(kRunLimit, [&] { return !demo_->Script().Running() || !second.Script().Running(); });
+    Release();
     ChildProcess::Result second_run = second.Script().Wait(kRunLimit);
     ChildProcess::Result first_run = demo_->Script().Wait(kRunLimit);
     int succeeded = 0;
@@ -572,6 +577,7 @@ TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
 TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
     const std::string build = folder_;
     state_ = build + "/demo";
+    Hold();
     Start(state_);
     ASSERT_TRUE(demo_->Script().WaitForText("sample memory: task", kMomentLimit))
         << demo_->Script().Output() << demo_->Script().Errors();
@@ -585,6 +591,7 @@ TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
     EXPECT_FALSE(fs::exists(build + "/build.lock"));
     EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return run.Marked().empty(); })) << run.Marked();
 
+    Release();
     ChildProcess::Result first = demo_->Script().Wait(kRunLimit);
     EXPECT_EQ(first.status, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("screenshot: " + state_ + "/screenshot.png"), std::string::npos) << first.out;
