@@ -497,6 +497,32 @@ INSTANTIATE_TEST_SUITE_P(Demo, ServerEndingEarly,
                                            ServerEnd{"memory_killed_as_it_starts", false, false, 0}),
                          [](const ::testing::TestParamInfo<ServerEnd>& info) { return info.param.name; });
 
+// The private daemon killed during the run: the monitor and the memory end
+// with it, and the demo fails; its clean-up says nothing of the daemon's
+// record, that of a server of its own that it has seen end, and removes the
+// daemon's folder.
+TEST_F(Demo, SaysNothingOfTheRecordOfADaemonThatEnded) {
+    Hold();
+    Start(state_);
+    const pid_t monitor = MarkedPid("/zorvane ");
+    ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
+    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
+    daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
+    const pid_t pvmd = std::atoi(FirstLine(state_ + "/pvmd.pid").c_str());
+    ASSERT_GT(pvmd, 0);
+    ASSERT_EQ(kill(pvmd, SIGKILL), 0);
+    HoldsWithin(kMomentLimit, [&] { return ProcessEnded(monitor); });
+    Release();
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("the monitor ended before the demo's run was over"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("names no server of ours"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
+
 // Children that ignore TERM (they inherit it from the demo's launcher) must
 // be KILLed when the demo ends, the monitor among them when it is
 // interrupted: nothing of bash's about them reaches the user.
