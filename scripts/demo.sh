@@ -213,8 +213,7 @@ run_demo() {
     # ZORVANE_DEMO_HOLD, the run goes on while that file is there.
     started_xvfb=1
     start_server xvfb >/dev/null
-    read -r xvfb_pid xvfb_start <"$state/xvfb.pid"
-    xvfb_job=$xvfb_pid:$xvfb_start
+    xvfb_job=${servers[xvfb]}
     read -r DISPLAY <"$state/display"
     export DISPLAY
     # The monitor's console stays open while the demo runs. Opened for reading
