@@ -40,25 +40,49 @@ mark_children
 # Each flag is set before its start, so that a server whose start is cut
 # short is stopped too; a stop finds nothing to do when nothing started.
 started_pvmd=0 started_xvfb=0
+declare -A servers  # NAME=PID:START of each server this run started
 cleanup() {
     set +e
     stop_jobs 3  # the probe, the sample memory, the monitor
-    if [ "$started_xvfb" -eq 1 ]; then "$fixtures/xvfb.sh" stop "$state"; rm -f "$state/xvfb.err"; fi
-    if [ "$started_pvmd" -eq 1 ]; then "$fixtures/pvmd.sh" stop "$state"; rm -f "$state/pvmd.err"; fi
+    if [ "$started_xvfb" -eq 1 ]; then
+        forget_ended xvfb
+        "$fixtures/xvfb.sh" stop "$state"
+        rm -f "$state/xvfb.err"
+    fi
+    if [ "$started_pvmd" -eq 1 ]; then
+        forget_ended pvmd
+        "$fixtures/pvmd.sh" stop "$state"
+        rm -f "$state/pvmd.err"
+    fi
     stop_marked 3
     untie
 }
 on_exit cleanup
 
-# wait_for_line PATTERN FILE TENTHS: waits up to TENTHS tenths of a second
-# for a line of FILE to match PATTERN; fails when none comes. No command
+# forget_ended NAME: drops the record of the server this run started
+# (tests/fixtures/NAME.sh) once that server has ended: the stop has none
+# to stop, and no stale record to report.
+forget_ended() {
+    local pid start
+    read -r pid start 2>/dev/null <"$state/$1.pid" || return 0
+    [ "$pid:$start" = "${servers[$1]:-}" ] && ! job_runs "$pid:$start" || return 0
+    rm -f "$state/$1.pid"
+}
+
+# wait_for_line PATTERN FILE TENTHS [JOB]: waits up to TENTHS tenths of a
+# second for a line of FILE to match PATTERN, while JOB runs when one is
+# given; fails when none comes. No command
 # substitution here nor where the memory's task id is read: a signal to the
 # group that kills its subshell is not acted on until later (bash leaves the
 # trap pending), and the run would take the path of a memory that never
 # started instead of ending with the signal's status.
 wait_for_line() {
     local tenth
-    for ((tenth = 0; tenth < $3; tenth++)); do grep -q "$1" "$2" && return 0; sleep 0.1; done
+    for ((tenth = 0; tenth < $3; tenth++)); do
+        grep -q "$1" "$2" && return 0
+        [ -z "${4:-}" ] || job_runs "$4" || { grep -q "$1" "$2"; return; }
+        sleep 0.1
+    done
     return 1
 }
 
@@ -76,9 +100,20 @@ memory_ended() {
     fi >&5
 }
 
-# display_ended: whether the virtual display has ended; saying so. Its
+# display_ended [FILE]: whether the virtual display has ended; saying so.
+# Given a file of the monitor's output that says its X connection broke
+# (Xlib's "X connection to :N broken" or "fatal IO error ... on X server"), or
+# "failed" after a screenshot that failed, it waits up to 10 s for the
+# display's end: its process may still be seen running for a while after
+# its clients were cut off (its end is then the cause of theirs). Its
 # record goes: the stop has no server to stop, nor one to report.
 display_ended() {
+    local limit=0
+    if [ "${1:-}" = failed ] ||
+        { [ -n "${1:-}" ] && grep -qF -e "X connection to $DISPLAY broken" -e "on X server \"$DISPLAY\"" "$1"; }; then
+        limit=100
+    fi
+    for ((; limit > 0; limit--)); do job_runs "$xvfb_job" || break; sleep 0.1; done
     ! job_runs "$xvfb_job" || return 1
     echo "the virtual display ended during the run" >&5
     rm -f "$state/xvfb.pid"
@@ -90,13 +125,15 @@ display_ended() {
 # signal to the group cuts it short, its bash reports the commands that the
 # signal killed, which the cleanup leaves unsaid.
 start_server() {
-    local said=$state/$1.err status=0
+    local said=$state/$1.err status=0 pid start
     "$fixtures/$1.sh" start "$state" $$ 2>"$said" &
     job_started
     wait "$!" || status=$?
     cat "$said" >&5
     rm -f "$said"
-    return "$status"
+    [ "$status" -eq 0 ] || return "$status"
+    read -r pid start <"$state/$1.pid"
+    servers[$1]=$pid:$start
 }
 
 # run_demo: the run, from the probe of a daemon to the monitor's end.
@@ -122,18 +159,25 @@ run_demo() {
     fi
 
     # The memory's status is never wanted: it is no job of the shell's, whose
-    # end bash would report (tests/fixtures/stop.sh: forget_jobs).
+    # end bash would report (tests/fixtures/stop.sh: forget_jobs). Its output
+    # of an earlier run is emptied first: a child that has not yet opened the
+    # file (a loaded machine) would leave that run's task id to be read.
+    : >"$state/memory.out"
     "$bin/memory_peer" --sample "$state/memory.log" >"$state/memory.out" 2>&1 9>&- &
     job_started
     memory_job=$job
     forget_jobs "$memory_job"
-    wait_for_line '^tid ' "$state/memory.out" 100 || true
+    wait_for_line '^tid ' "$state/memory.out" 600 "$memory_job" || true
     local word tid
     memory_tid=""
     while read -r word tid _; do
         if [ "$word" = tid ]; then memory_tid=$tid; break; fi
     done <"$state/memory.out"
-    [ -n "$memory_tid" ] || { cat "$state/memory.out" >&5; exit 1; }
+    if [ -z "$memory_tid" ]; then
+        echo "the sample memory did not start; its output:" >&5
+        cat "$state/memory.out" >&5
+        exit 1
+    fi
     echo "sample memory: task $memory_tid"
 
     # A poll every 0.3 s; once the windows exist, open two graph windows beside
@@ -164,11 +208,12 @@ run_demo() {
     fi
 
     # A run of 5 seconds, then a screenshot; it fails when the monitor, the
-    # memory or the display ends first.
+    # memory or the display ends first. A test may hold the run open longer,
+    # until it has done what it does during the run: given a file in
+    # ZORVANE_DEMO_HOLD, the run goes on while that file is there.
     started_xvfb=1
     start_server xvfb >/dev/null
-    read -r xvfb_pid xvfb_start <"$state/xvfb.pid"
-    xvfb_job=$xvfb_pid:$xvfb_start
+    xvfb_job=${servers[xvfb]}
     read -r DISPLAY <"$state/display"
     export DISPLAY
     # The monitor's console stays open while the demo runs. Opened for reading
@@ -182,14 +227,17 @@ run_demo() {
     job_started
     monitor_job=$job
     tie "$job"
-    sleep 5 &
+    {
+        sleep 5
+        while [ -n "${ZORVANE_DEMO_HOLD:-}" ] && [ -e "$ZORVANE_DEMO_HOLD" ]; do sleep 0.1; done
+    } &
     job_started
     set +e
     wait -n "$!" "$monitor_pid"
     if ! job_runs "$monitor_job"; then
         wait "$monitor_pid"
         status=$?
-        display_ended
+        display_ended "$state/monitor.out"
         memory_ended
         echo "the monitor ended before the demo's run was over, with status $status; its output:" >&5
         cat "$state/monitor.out" >&5
@@ -203,14 +251,14 @@ run_demo() {
     # ImageMagick expands % in a file name (%d: a number): the picture goes
     # through its standard output.
     xwd -root -silent 2>&5 | convert xwd:- -crop 640x760+0+0 +repage png:- 2>&5 >"$shot" ||
-        { display_ended || true; exit 1; }
+        { display_ended failed || true; exit 1; }
     echo exit >&4  # typed on the monitor's console
     set +e
     wait "$monitor_pid"
     status=$?
     set -e
     if [ "$status" -ne 0 ]; then
-        display_ended
+        display_ended "$state/monitor.out"
         echo "the monitor ended with status $status:" >&5
         cat "$state/monitor.out" >&5
         exit "$status"

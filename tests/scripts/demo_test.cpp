@@ -19,6 +19,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "files.h"
 #include "holds_within.h"
@@ -38,7 +40,9 @@ const double kMomentLimit = 30;  // for the moment of interruption to come
 const double kRunLimit = 60;     // for a whole run on the virtual display
 
 // A state folder of the test's own (a new folder, or one in it), and a
-// demo run on it with PVM_TMP as given and no DISPLAY.
+// demo run on it with PVM_TMP as given and no DISPLAY. A test that acts
+// during the run holds it open until it has acted (Hold, Release): the run
+// lasts 5 s at least, however long the test takes to reach its moment.
 class Demo : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,14 +58,20 @@ protected:
     }
 
     // Starts the demo; given a launcher (a command that runs the rest of
-    // its arguments), through it.
+    // its arguments), through it; with extra_env added to its environment.
     void Start(const std::string& pvm_tmp, const std::string& display = "",
-               const std::vector<std::string>& launcher = {}) {
+               const std::vector<std::string>& launcher = {}, const std::vector<std::string>& extra_env = {}) {
         std::vector<std::string> argv = launcher;
         argv.insert(argv.end(), {kDemo, BUILD_DIR, state_});
-        demo_ = std::make_unique<MarkedGroup>(argv,
-                                              std::vector<std::string>{"PVM_TMP=" + pvm_tmp, "DISPLAY=" + display});
+        std::vector<std::string> env{"PVM_TMP=" + pvm_tmp, "DISPLAY=" + display, "ZORVANE_DEMO_HOLD=" + HoldFile()};
+        env.insert(env.end(), extra_env.begin(), extra_env.end());
+        demo_ = std::make_unique<MarkedGroup>(argv, env);
     }
+
+    // The demo's run, once started, goes on from Hold until Release.
+    std::string HoldFile() const { return folder_ + "/hold"; }
+    void Hold() { std::ofstream(HoldFile()) << "held\n"; }
+    void Release() { fs::remove(HoldFile()); }
 
     // The pid of the marked process whose command line holds part (the
     // monitor's "/zorvane ", the memory's "/memory_peer "), once it runs;
@@ -123,12 +133,14 @@ class InterruptedDemo : public Demo, public ::testing::WithParamInterface<Moment
 // and while the monitor runs.
 TEST_P(InterruptedDemo, LeavesNothingRunningAndNoDaemonFolder) {
     const Moment& moment = GetParam();
+    Hold();
     Start(state_);  // no daemon there: the demo starts a private one
     const std::string file = state_ + "/" + moment.file;
     bool came = HoldsWithin(kMomentLimit, [&] { return fs::exists(file) || !demo_->Script().Running(); });
     daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
     ASSERT_TRUE(came && fs::exists(file)) << demo_->Script().Output() << demo_->Script().Errors();
     demo_->SignalGroup(moment.signal);
+    Release();
 
     ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
     EXPECT_FALSE(ended.timed_out);
@@ -151,39 +163,45 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"monitor_running_hup", "monitor.out", SIGHUP}),
     [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
 
-class DemoSignalledAsItStarts : public Demo, public ::testing::WithParamInterface<Moment> {};
+class DemoSignalledAsItStarts : public Demo, public ::testing::WithParamInterface<std::tuple<Moment, int>> {};
 
 // A signal to the group (a kill of the job, a closed terminal) while the
-// daemon or the display starts, at moments from the file's appearance on:
-// the demo ends with the signal's status, and nothing of bash's (the
-// commands the signal killed, the processes it no longer knows) nor of the
-// fixtures' about each other's clean-up reaches its standard error.
+// daemon or the display starts, at moments from the file's appearance on
+// (the delay, in ms): the demo ends with the signal's status, and nothing
+// of bash's (the commands the signal killed, the processes it no longer
+// knows) nor of the fixtures' about each other's clean-up reaches its
+// standard error. The state folder holds what an earlier run left there,
+// the sample memory's output among it: that run's task id is never taken
+// for this one's.
 TEST_P(DemoSignalledAsItStarts, EndsWithTheSignalsStatusAndSaysNothing) {
-    const Moment& moment = GetParam();
+    const auto& [moment, delay_ms] = GetParam();
     const std::string file = state_ + "/" + moment.file;
-    for (int delay_ms : {0, 10, 40, 100, 250}) {
-        SCOPED_TRACE("signalled " + std::to_string(delay_ms) + " ms after " + moment.file + " came");
-        Start(state_);
-        bool came = HoldsWithin(kMomentLimit, [&] { return fs::exists(file) || !demo_->Script().Running(); });
-        daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
-        ASSERT_TRUE(came && fs::exists(file)) << demo_->Script().Output() << demo_->Script().Errors();
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-        demo_->SignalGroup(moment.signal);
+    std::ofstream(state_ + "/memory.out") << "tid 262145\n";
+    Start(state_);
+    bool came = HoldsWithin(kMomentLimit, [&] { return fs::exists(file) || !demo_->Script().Running(); });
+    daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
+    ASSERT_TRUE(came && fs::exists(file)) << (came ? "the demo ended first: " : "")
+                                          << demo_->Script().Output() << demo_->Script().Errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    demo_->SignalGroup(moment.signal);
 
-        ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
-        EXPECT_FALSE(ended.timed_out);
-        EXPECT_EQ(ended.status, 128 + moment.signal) << ended.out;
-        EXPECT_EQ(ended.err, "");
-        ExpectNothingLeft();
-    }
+    ChildProcess::Result ended = demo_->Script().Wait(kEndLimit);
+    EXPECT_FALSE(ended.timed_out);
+    EXPECT_EQ(ended.status, 128 + moment.signal) << ended.out;
+    EXPECT_EQ(ended.err, "");
+    ExpectNothingLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoSignalledAsItStarts,
-                         ::testing::Values(Moment{"daemon_starting_term", "pvmd.pid", SIGTERM},
-                                           Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
-                                           Moment{"display_starting_term", "xvfb.pid", SIGTERM},
-                                           Moment{"display_starting_hup", "xvfb.pid", SIGHUP}),
-                         [](const ::testing::TestParamInfo<Moment>& info) { return info.param.name; });
+                         ::testing::Combine(::testing::Values(Moment{"daemon_starting_term", "pvmd.pid", SIGTERM},
+                                                              Moment{"daemon_starting_hup", "pvmd.pid", SIGHUP},
+                                                              Moment{"display_starting_term", "xvfb.pid", SIGTERM},
+                                                              Moment{"display_starting_hup", "xvfb.pid", SIGHUP}),
+                                            ::testing::Values(0, 10, 40, 100, 250)),
+                         [](const ::testing::TestParamInfo<std::tuple<Moment, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "ms";
+                         });
 
 // A daemon killed outright leaves its address file and socket: the demo says
 // it does not answer, runs on a private daemon instead and removes it.
@@ -338,6 +356,7 @@ class MonitorEndingEarly : public Demo, public ::testing::WithParamInterface<Ear
 // gives its status, then its output; without a screenshot line.
 TEST_P(MonitorEndingEarly, FailsWithTheMonitorsStatusAndOutput) {
     const EarlyEnd& end = GetParam();
+    Hold();
     Start(state_);
     const pid_t monitor = MarkedPid("/zorvane ");
     ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
@@ -346,6 +365,8 @@ TEST_P(MonitorEndingEarly, FailsWithTheMonitorsStatusAndOutput) {
     } else {
         ASSERT_EQ(kill(monitor, SIGKILL), 0);
     }
+    HoldsWithin(kMomentLimit, [&] { return ProcessEnded(monitor); });
+    Release();
 
     ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
     EXPECT_FALSE(run.timed_out);
@@ -366,11 +387,14 @@ INSTANTIATE_TEST_SUITE_P(Demo, MonitorEndingEarly,
 // The sample memory killed while the monitor polls it: the demo fails with a
 // line, then the monitor's own line about it, without a screenshot line.
 TEST_F(Demo, FailsWhenTheSampleMemoryEnds) {
+    Hold();
     Start(state_);
     const pid_t memory = MarkedPid("/memory_peer ");
     ASSERT_GT(memory, 0) << demo_->Script().Output() << demo_->Script().Errors();
     ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
     ASSERT_EQ(kill(memory, SIGKILL), 0);
+    HoldsWithin(kMomentLimit, [&] { return ReadWholeFile(state_ + "/monitor.out").find(" has ended: no more polls") != std::string::npos; });
+    Release();
 
     ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
     EXPECT_FALSE(run.timed_out);
@@ -389,6 +413,7 @@ TEST_F(Demo, FailsWhenTheSampleMemoryEnds) {
 struct ServerEnd {
     const char* name;
     bool display;  // the virtual display killed once the monitor has polled, else the sample memory as it starts
+    bool slow;     // the display's process ends only a while after its clients have been cut off
     int status;    // the demo's; 0: any but 0
 };
 
@@ -396,19 +421,47 @@ void PrintTo(const ServerEnd& c, std::ostream* out) { *out << c.name; }
 
 class ServerEndingEarly : public Demo, public ::testing::WithParamInterface<ServerEnd> {};
 
+// An Xvfb whose process outlives its display, as a killed server may on a
+// loaded machine: a TERM kills the real server, whose clients are cut off
+// at once, and this process ends 2 s after the monitor has told of it.
+// Written to folder/Xvfb.
+void WriteSlowToEndXvfb(const std::string& folder, const std::string& monitor_out) {
+    const std::string path = folder + "/Xvfb";
+    std::ofstream(path) << "#!/bin/bash\n"
+                           "/usr/bin/Xvfb \"$@\" &\n"
+                           "trap 'trap \"\" TERM; kill -KILL $!\n"
+                           "  until grep -qsE \"X connection to .* broken|fatal IO error\" '\\''"
+                        << monitor_out
+                        << "'\\''; do sleep 0.1; done\n"
+                           "  sleep 2; exit 1' TERM\n"
+                           "wait\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
 // The display or the memory killed during the run: the demo fails, and its
-// first line says what ended, in a line of its own; a "the monitor says:"
-// is followed by what the monitor says; no screenshot line, nor a fixture's
-// line about a record of a server that ended.
+// first line says what ended, in a line of its own, whichever end it sees
+// first (a monitor cut off from its display ends before the display's
+// process may be seen to); a "the monitor says:" is followed by what the
+// monitor says; no screenshot line, nor a fixture's line about a record of
+// a server that ended.
 TEST_P(ServerEndingEarly, FailsSayingWhatEnded) {
     const ServerEnd& end = GetParam();
-    Start(state_);
+    std::vector<std::string> env;
+    if (end.slow) {
+        WriteSlowToEndXvfb(folder_, state_ + "/monitor.out");
+        env.push_back("PATH=" + folder_ + ":" + std::getenv("PATH"));
+    }
+    Hold();
+    Start(state_, "", {}, env);
     std::string said;
     if (end.display) {
+        const pid_t monitor = MarkedPid("/zorvane ");
+        ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
         ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
         const pid_t xvfb = std::atoi(FirstLine(state_ + "/xvfb.pid").c_str());
         ASSERT_GT(xvfb, 0);
-        ASSERT_EQ(kill(xvfb, SIGKILL), 0);
+        ASSERT_EQ(kill(xvfb, end.slow ? SIGTERM : SIGKILL), 0);
+        HoldsWithin(kMomentLimit, [&] { return ProcessEnded(monitor); });
         said = "the virtual display ended during the run";
     } else {
         const pid_t memory = MarkedPid("/memory_peer ");
@@ -420,6 +473,7 @@ TEST_P(ServerEndingEarly, FailsSayingWhatEnded) {
         const size_t at = out.find(told) + told.size();
         said = "the sample memory (task " + out.substr(at, out.find('\n', at) - at) + ") ended during the run";
     }
+    Release();
 
     ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
     EXPECT_FALSE(run.timed_out);
@@ -438,8 +492,36 @@ TEST_P(ServerEndingEarly, FailsSayingWhatEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, ServerEndingEarly,
-                         ::testing::Values(ServerEnd{"display_killed", true, 1}, ServerEnd{"memory_killed_as_it_starts", false, 0}),
+                         ::testing::Values(ServerEnd{"display_killed", true, false, 1},
+                                           ServerEnd{"display_slow_to_end", true, true, 1},
+                                           ServerEnd{"memory_killed_as_it_starts", false, false, 0}),
                          [](const ::testing::TestParamInfo<ServerEnd>& info) { return info.param.name; });
+
+// The private daemon killed during the run: the monitor and the memory end
+// with it, and the demo fails; its clean-up says nothing of the daemon's
+// record, that of a server of its own that it has seen end, and removes the
+// daemon's folder.
+TEST_F(Demo, SaysNothingOfTheRecordOfADaemonThatEnded) {
+    Hold();
+    Start(state_);
+    const pid_t monitor = MarkedPid("/zorvane ");
+    ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
+    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
+    daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
+    const pid_t pvmd = std::atoi(FirstLine(state_ + "/pvmd.pid").c_str());
+    ASSERT_GT(pvmd, 0);
+    ASSERT_EQ(kill(pvmd, SIGKILL), 0);
+    HoldsWithin(kMomentLimit, [&] { return ProcessEnded(monitor); });
+    Release();
+
+    ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("the monitor ended before the demo's run was over"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("names no server of ours"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("screenshot: "), std::string::npos) << run.out;
+    ExpectNothingLeft();
+}
 
 // Children that ignore TERM (they inherit it from the demo's launcher) must
 // be KILLed when the demo ends, the monitor among them when it is
@@ -456,6 +538,7 @@ class DemoWithTermIgnored : public Demo, public ::testing::WithParamInterface<En
 
 TEST_P(DemoWithTermIgnored, KillsWhatIsLeftWithoutAWord) {
     const Ending& ending = GetParam();
+    Hold();
     Start(state_, "", {"/usr/bin/env", "--ignore-signal=TERM"});
     const pid_t monitor = MarkedPid("/zorvane ");
     ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
@@ -467,6 +550,7 @@ TEST_P(DemoWithTermIgnored, KillsWhatIsLeftWithoutAWord) {
     if (ending.signal) {
         ASSERT_EQ(kill(demo_->Script().Pid(), ending.signal), 0);
     }
+    Release();
 
     ChildProcess::Result run = demo_->Script().Wait(kRunLimit);
     EXPECT_FALSE(run.timed_out);
@@ -489,8 +573,11 @@ std::string RefusedLine(const std::string& state, const std::string& what) {
 // Two demos started together on one state folder: one runs, the other
 // refuses at once with a line, and neither disturbs the other.
 TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
+    Hold();
     Start(state_);
-    MarkedGroup second({kDemo, BUILD_DIR, state_}, {"PVM_TMP=" + state_, "DISPLAY="});
+    MarkedGroup second({kDemo, BUILD_DIR, state_}, {"PVM_TMP=" + state_, "DISPLAY=", "ZORVANE_DEMO_HOLD=" + HoldFile()});
+    HoldsWithin(kRunLimit, [&] { return !demo_->Script().Running() || !second.Script().Running(); });
+    Release();
     ChildProcess::Result second_run = second.Script().Wait(kRunLimit);
     ChildProcess::Result first_run = demo_->Script().Wait(kRunLimit);
     int succeeded = 0;
@@ -516,6 +603,7 @@ TEST_F(Demo, ASecondDemoOnTheSameStateRefuses) {
 TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
     const std::string build = folder_;
     state_ = build + "/demo";
+    Hold();
     Start(state_);
     ASSERT_TRUE(demo_->Script().WaitForText("sample memory: task", kMomentLimit))
         << demo_->Script().Output() << demo_->Script().Errors();
@@ -529,6 +617,7 @@ TEST_F(Demo, RunOnAFolderWhoseDemoRunsRefusesBeforeBuilding) {
     EXPECT_FALSE(fs::exists(build + "/build.lock"));
     EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return run.Marked().empty(); })) << run.Marked();
 
+    Release();
     ChildProcess::Result first = demo_->Script().Wait(kRunLimit);
     EXPECT_EQ(first.status, 0) << first.out << first.err;
     EXPECT_NE(first.out.find("screenshot: " + state_ + "/screenshot.png"), std::string::npos) << first.out;
