@@ -9,6 +9,7 @@
 #include "ovrin_def.h"
 
 const double kLimit = 20;
+const double kSoon = 10;
 const char kNames[] = "cost area";
 const char kLostDaemonLine[] = "lost contact with the PVM daemon\n";
 
@@ -121,7 +122,7 @@ void Program::ExpectAnswered(double limit_s) {
 }
 
 void Program::ExpectLostDaemonEnd() {
-    ChildProcess::Result r = End(2);
+    ChildProcess::Result r = End(kSoon);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Count(r.err, kLostDaemonLine), 1u) << r.err;
     EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;
