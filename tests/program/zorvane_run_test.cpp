@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "holds_within.h"
 #include "ovrin_def.h"
 #include "shown_program.h"
 
@@ -162,7 +163,7 @@ TEST_F(Program, UnreachableMemoryFailsTheCheckInAtOnce) {
     ASSERT_GT(gone, 0) << ended->Errors();
     ended.reset();
     Client();  // enrols this process, to ask PVM
-    for (int i = 0; i < 100 && pvm_pstat(gone) == PvmOk; i++) usleep(50000);
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return pvm_pstat(gone) != PvmOk; }));
     ASSERT_EQ(pvm_pstat(gone), PvmNoTask);
 
     char hex[16];
