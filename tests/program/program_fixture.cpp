@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "holds_within.h"
 #include "ovrin_def.h"
 
 const double kLimit = 20;
@@ -92,6 +93,13 @@ bool Program::WaitForPolls(int n) {
     bool served = memory_->WaitForLog(requests, kLimit);
     EXPECT_TRUE(served) << "fewer than " << n << " polls:\n" << memory_->Log();
     return served;
+}
+
+void Program::PastMonitorTime(double seconds) {
+    std::string result;
+    ASSERT_TRUE(Remote("set ::past 0; after " + std::to_string(static_cast<int>(seconds * 1000)) + " {set ::past 1}",
+                       &result));
+    EXPECT_TRUE(HoldsWithin(kLimit, [&] { return Remote("set ::past", &result) && result == "1"; }));
 }
 
 std::vector<std::string> Program::Words(const std::string& list) {

@@ -58,6 +58,10 @@ protected:
     TclPvmInterp& Client();
     // Has the monitor evaluate cmd; false when it does not answer in time.
     bool Remote(const std::string& cmd, std::string* result);
+    // Waits until the monitor has run every timer that falls due within
+    // seconds of its receiving this, its steps (polls) among them: a timer
+    // of the test's is set there and read back until it has fired.
+    void PastMonitorTime(double seconds);
     // Waits until the memory has served at least n history requests.
     bool WaitForPolls(int n);
     std::vector<std::string> Words(const std::string& list);

@@ -155,6 +155,7 @@ TEST_P(LossOfTheMemorysHost, EndsTheMemoryOncePvmDeclaresItsHostFailed) {
     EXPECT_EQ(said, 1u) << lines;
     EXPECT_EQ(Count(lines, MemoryEnded(memory_->Tid())), 1u) << lines;
     ExpectAnswered();
+    PastMonitorTime(1);  // a second of polls at agent_pause 0, had they gone on
     EXPECT_EQ(monitor_->Errors(), lines);  // nothing more is said
     ASSERT_EQ(kill(hosts_->DaemonA().Pid(), SIGKILL), 0);
     if (GetParam().route_left_open)

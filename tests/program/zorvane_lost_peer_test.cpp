@@ -108,15 +108,7 @@ protected:
         // runs first; the polls after it wait that long.
         PastMonitorTime(0);
     }
-    // Waits until the monitor has run every timer that falls due within
-    // seconds of its receiving this: its steps (polls) among them.
-    void PastMonitorTime(double seconds) {
-        std::string result;
-        ASSERT_TRUE(Remote("set ::past 0; after " + std::to_string(static_cast<int>(seconds * 1000)) +
-                               " {set ::past 1}",
-                           &result));
-        EXPECT_TRUE(HoldsWithin(kLimit, [&] { return Remote("set ::past", &result) && result == "1"; }));
-    }
+
     void KillDaemon() { ASSERT_EQ(kill(daemon_->Pid(), SIGKILL), 0); }
     void KillMemory() { ASSERT_EQ(kill(memory_->Pid(), SIGKILL), 0); }
 
