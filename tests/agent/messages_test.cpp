@@ -13,6 +13,7 @@
 #include "agent.h"
 #include "cerr_capture.h"
 #include "child_process.h"
+#include "holds_within.h"
 #include "ovrin_def.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         if (text) pvm_pkstr(const_cast<char*>(text));
         ASSERT_EQ(pvm_send(self_, tag), 0);
         // A message to oneself travels through the daemon: wait until it is here.
-        for (int i = 0; i < 5000 && pvm_probe(self_, tag) == 0; i++) usleep(1000);
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return pvm_probe(self_, tag) > 0; })) << "tag " << tag;
     }
     // The answer to a remote command sent by this process, "code result", or
     // "none". Messages between two tasks keep their order: once a marker

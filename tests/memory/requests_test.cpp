@@ -184,7 +184,9 @@ TEST_P(RequestsToAnEndingMemory, FailWithTheTaskNamed) {
     CerrCapture err;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.call(memory), c.result);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // PVM is asked about the memory once a second: a few asks, with room
+    // for a loaded machine, and far from a wait for good.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(err.Text(), named + c.errors);
 }
 

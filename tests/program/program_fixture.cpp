@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "holds_within.h"
 #include "ovrin_def.h"
 
 const double kLimit = 20;
+const double kSoon = 10;
 const char kNames[] = "cost area";
 const char kLostDaemonLine[] = "lost contact with the PVM daemon\n";
 
@@ -93,6 +95,13 @@ bool Program::WaitForPolls(int n) {
     return served;
 }
 
+void Program::PastMonitorTime(double seconds) {
+    std::string result;
+    ASSERT_TRUE(Remote("set ::past 0; after " + std::to_string(static_cast<int>(seconds * 1000)) + " {set ::past 1}",
+                       &result));
+    EXPECT_TRUE(HoldsWithin(kLimit, [&] { return Remote("set ::past", &result) && result == "1"; }));
+}
+
 std::vector<std::string> Program::Words(const std::string& list) {
     int argc = 0;
     const char** argv = nullptr;
@@ -121,7 +130,7 @@ void Program::ExpectAnswered(double limit_s) {
 }
 
 void Program::ExpectLostDaemonEnd() {
-    ChildProcess::Result r = End(2);
+    ChildProcess::Result r = End(kSoon);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(Count(r.err, kLostDaemonLine), 1u) << r.err;
     EXPECT_LT(Count(r.err, "\n"), 20u) << r.err;

@@ -19,6 +19,10 @@
 #include "tclpvminterp.h"
 
 extern const double kLimit;
+// For what the monitor does at once (an answer, its end once its daemon is
+// lost): room for a loaded machine, yet far below the 1000 s pause the
+// tests set to tell "at once" from "at the next poll".
+extern const double kSoon;
 extern const char kNames[];  // the evaluations the sample memory is asked for
 extern const char kLostDaemonLine[];  // the monitor's line once its PVM daemon is lost
 
@@ -54,13 +58,17 @@ protected:
     TclPvmInterp& Client();
     // Has the monitor evaluate cmd; false when it does not answer in time.
     bool Remote(const std::string& cmd, std::string* result);
+    // Waits until the monitor has run every timer that falls due within
+    // seconds of its receiving this, its steps (polls) among them: a timer
+    // of the test's is set there and read back until it has fired.
+    void PastMonitorTime(double seconds);
     // Waits until the memory has served at least n history requests.
     bool WaitForPolls(int n);
     std::vector<std::string> Words(const std::string& list);
     ChildProcess::Result End(double limit_s = kLimit);
     // The monitor answers a remote command within limit_s.
-    void ExpectAnswered(double limit_s);
-    // The monitor ends within 2 s, with status 1 and one line saying that
+    void ExpectAnswered(double limit_s = kSoon);
+    // The monitor ends within kSoon, with status 1 and one line saying that
     // its daemon is lost.
     void ExpectLostDaemonEnd();
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -84,7 +85,26 @@ TEST(PvmDaemon, StartsAndStopsWithALongStateFolder) {
 // kill it).
 class KilledHolder : public ::testing::TestWithParam<bool> {};
 
+// Counts the children of pid not seen at its first call for that pid.
+class ChildrenSeen {
+public:
+    int operator()(pid_t pid) {
+        const std::string p = std::to_string(pid);
+        std::istringstream children(ReadWholeFile("/proc/" + p + "/task/" + p + "/children"));
+        const bool first = seen_.empty();
+        for (pid_t child; children >> child;)
+            if (seen_.insert(child).second && !first) fresh_++;
+        seen_.insert(0);  // seen_ is no longer empty: later children are new
+        return fresh_;
+    }
+
+private:
+    std::set<pid_t> seen_;
+    int fresh_ = 0;
+};
+
 TEST_P(KilledHolder, LeavesNoDaemonAndNoFolder) {
+    ChildrenSeen NewChildren;
     const bool daemon_dies_first = GetParam();
     ChildProcess holder({OWN_DAEMON_HOLDER});
     ASSERT_TRUE(HoldsWithin(kLimit, [&] { return !ValueOf(holder.Output(), "state").empty(); }))
@@ -102,10 +122,14 @@ TEST_P(KilledHolder, LeavesNoDaemonAndNoFolder) {
         ASSERT_EQ(kill(daemon, SIGKILL), 0);
         ASSERT_TRUE(HoldsWithin(kLimit, [&] { return ProcessEnded(daemon); }));
         ASSERT_TRUE(fs::exists(pvm_tmp)) << "a killed daemon leaves its files";
-        // The test goes on for a while without its daemon, as a lost-daemon
-        // test does: long enough for a watcher that polls twice a second to
-        // see the daemon gone before its owner.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The test goes on without its daemon, as a lost-daemon test does,
+        // until the fixture's watcher has looked again: it checks, then
+        // sleeps, so a second sleep that was not there when the daemon
+        // ended follows a check made since.
+        const pid_t watcher = std::atoi(FirstLine(state + "/pvmd.watch").c_str());
+        ASSERT_GT(watcher, 0);
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return NewChildren(watcher) >= 2; }));
+        ASSERT_FALSE(ProcessEnded(watcher)) << "the watcher waits for the daemon's owner";
     }
     ASSERT_EQ(kill(holder.Pid(), SIGKILL), 0);
     EXPECT_EQ(holder.Wait(kLimit).status, 128 + SIGKILL);
@@ -134,7 +158,7 @@ enum class Hold {
 struct CrashCase {
     const char* name;
     int signal;
-    double after_s;  // from the daemon's start to the crash
+    double after_s;  // from the daemon's start, or its watcher's watch when above 0, to the crash
     Hold hold;
     bool to_wrapper = false;  // the signal goes to the wrapper, else to the test process
 };
@@ -228,7 +252,9 @@ TEST_P(CrashedUnderTheWrapper, LeavesNothing) {
     const pid_t watcher = std::atoi(FirstLine(state + "/pvmd.watch").c_str());
     ASSERT_GT(watcher, 0);
 
-    if (how.hold != Hold::kNone) {
+    // A crash a moment later comes once the watcher watches, however slowly
+    // it got there.
+    if (how.hold != Hold::kNone || how.after_s > 0) {
         ASSERT_TRUE(HoldsWithin(kLimit, [&] { return Watching(watcher); }));
     }
     std::optional<HeldProcess> slowed;

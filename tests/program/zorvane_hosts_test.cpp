@@ -84,13 +84,13 @@ TEST_F(TwoHostProgram, ShowsAMemoryOnTheOtherHost) {
 TEST_F(TwoHostProgram, TakesCommandsAndQuitFromTheOtherHost) {
     StartAcross();
     ASSERT_TRUE(WaitForPolls(2));
-    ExpectAnswered(5);
+    ExpectAnswered();
     ChildProcess::Result sent = OnB({INTERP_HOST, "send", std::to_string(tid_), "expr {6 * 7}"});
     EXPECT_EQ(sent.status, 0) << sent.err;
     EXPECT_EQ(sent.out, "0 0 42\n") << sent.err;
     ChildProcess::Result posted = OnB({AGENT_HOST, "post", std::to_string(tid_), std::to_string(AGENT_EXIT), "0"});
     EXPECT_EQ(posted.status, 0) << posted.err;
-    ChildProcess::Result r = End(5);
+    ChildProcess::Result r = End(kSoon);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(r.err, "Cannot reach"), 0u) << r.err;
 }
@@ -102,11 +102,11 @@ TEST_F(TwoHostProgram, SeesTheEndOfAMemoryOnTheOtherHost) {
     StartAcross();
     ASSERT_TRUE(WaitForPolls(3));
     ASSERT_EQ(kill(memory_->Pid(), SIGKILL), 0);
-    ASSERT_TRUE(monitor_->WaitForText(MemoryEnded(memory_->Tid()), 5, true)) << monitor_->Errors();
+    ASSERT_TRUE(monitor_->WaitForText(MemoryEnded(memory_->Tid()), kSoon, true)) << monitor_->Errors();
     EXPECT_EQ(Count(monitor_->Errors(), NoSuchTask(memory_->Tid())), 1u) << monitor_->Errors();
-    ExpectAnswered(2);
+    ExpectAnswered();
     monitor_->Write("exit\n");
-    ChildProcess::Result r = End(5);
+    ChildProcess::Result r = End(kSoon);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(r.err, "Cannot reach"), 1u) << r.err;
 }
@@ -154,11 +154,12 @@ TEST_P(LossOfTheMemorysHost, EndsTheMemoryOncePvmDeclaresItsHostFailed) {
         said += Count(lines, "Cannot reach task " + TaskText(memory_->Tid()) + ": " + reason + "\n");
     EXPECT_EQ(said, 1u) << lines;
     EXPECT_EQ(Count(lines, MemoryEnded(memory_->Tid())), 1u) << lines;
-    ExpectAnswered(2);
+    ExpectAnswered();
+    PastMonitorTime(1);  // a second of polls at agent_pause 0, had they gone on
     EXPECT_EQ(monitor_->Errors(), lines);  // nothing more is said
     ASSERT_EQ(kill(hosts_->DaemonA().Pid(), SIGKILL), 0);
     if (GetParam().route_left_open)
-        EXPECT_TRUE(monitor_->WaitForText(kLostDaemonLine, 2, true)) << monitor_->Errors();
+        EXPECT_TRUE(monitor_->WaitForText(kLostDaemonLine, kSoon, true)) << monitor_->Errors();
     else
         ExpectLostDaemonEnd();
 }

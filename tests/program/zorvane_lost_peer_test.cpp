@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <tcl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "files.h"
+#include "holds_within.h"
 #include "ovrin_def.h"
 #include "program_fixture.h"
 
@@ -36,7 +41,44 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+// The words of /proc/PID/task/PID/FILE, for the main thread of process pid.
+std::vector<std::string> MainThreadWords(pid_t pid, const char* file) {
+    const std::string p = std::to_string(pid);
+    std::istringstream in(ReadWholeFile("/proc/" + p + "/task/" + p + "/" + file));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// The write calls the main thread of pid has made so far: the monitor
+// writes each inquiry it sends the daemon, and each line it says.
+long MainThreadWrites(pid_t pid) {
+    const std::vector<std::string> io = MainThreadWords(pid, "io");
+    for (size_t k = 0; k + 1 < io.size(); k++)
+        if (io[k] == "syscw:") return std::stol(io[k + 1]);
+    return -1;
+}
+
+// Whether the main thread of pid waits in select with no time limit, as
+// PVM's blocking receive does (the monitor paused by a message); between
+// polls it waits on Tcl's notifier, and for a poll's answer with a limit.
+bool WaitsWithNoLimit(pid_t pid) {
+    const std::vector<std::string> call = MainThreadWords(pid, "syscall");
+    const bool select = !call.empty() && (call[0] == std::to_string(SYS_select) || call[0] == std::to_string(SYS_pselect6));
+    return select && call.size() > 5 && call[5] == "0x0";  // the time-out argument
+}
+
+// The sockets process pid holds: PVM's routes among them.
+int Sockets(pid_t pid) {
+    int n = 0;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        std::error_code unreadable;
+        n += std::filesystem::read_symlink(fd.path(), unreadable).string().rfind("socket:", 0) == 0;
+    }
+    return n;
+}
 
 class LostPeer : public Program {
 protected:
@@ -62,15 +104,18 @@ protected:
         ASSERT_TRUE(WaitForPolls(3));
         std::string result;
         ASSERT_TRUE(Remote("set agent_pause " + pause, &result));
-        Pause(0.2);  // the poll under way ends; the next one waits that long
+        // A step queued before the new pause was read (a poll at pause 0)
+        // runs first; the polls after it wait that long.
+        PastMonitorTime(0);
     }
+
     void KillDaemon() { ASSERT_EQ(kill(daemon_->Pid(), SIGKILL), 0); }
     void KillMemory() { ASSERT_EQ(kill(memory_->Pid(), SIGKILL), 0); }
 
     // The share of one core the monitor uses over the next two seconds.
     double CoreShare() {
         double before = CpuSeconds(monitor_->Pid());
-        Pause(2);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         return (CpuSeconds(monitor_->Pid()) - before) / 2;
     }
 
@@ -101,7 +146,7 @@ TEST_P(MemoryEndingAtTheCheckIn, FailsTheCheckIn) {
     StartWith(GetParam().script);
     ASSERT_TRUE(memory_->WaitForLog("14 ", kLimit)) << monitor_->Errors();
     if (GetParam().killed) KillMemory();
-    ChildProcess::Result r = End(5);
+    ChildProcess::Result r = End(kSoon);
     EXPECT_EQ(r.status, 128 + SIGABRT);
     EXPECT_NE(r.err.find(NoSuchTask(memory_->Tid()) +
                          "Error checking in got tag -1\nError checking in Agent \"Zorvane\"\n"
@@ -127,8 +172,8 @@ protected:
 
     void ExpectPollingStopped(int inserted_min, int inserted_max) {
         const std::string ended = MemoryEnded(memory_->Tid());
-        ASSERT_TRUE(monitor_->WaitForText(ended, 5, true)) << monitor_->Errors();
-        ExpectAnswered(2);
+        ASSERT_TRUE(monitor_->WaitForText(ended, kSoon, true)) << monitor_->Errors();
+        ExpectAnswered();
         std::string shown;
         ASSERT_TRUE(Remote("list [winfo ismapped .statistics] [.statistics.f.v.2 get]", &shown));
         const std::vector<std::string> words = Words(shown);
@@ -140,14 +185,15 @@ protected:
 
         const std::string lines = monitor_->Errors();
         EXPECT_LT(CoreShare(), 0.2);
+        PastMonitorTime(1);  // two pauses of the half second polled at
         EXPECT_EQ(monitor_->Errors(), lines);  // nothing more is said
         EXPECT_EQ(Count(lines, NoSuchTask(memory_->Tid())), 1u) << lines;
         EXPECT_EQ(Count(lines, ended), 1u) << lines;
 
         monitor_->Write("exit\n");
-        ChildProcess::Result r = End(5);
+        ChildProcess::Result r = End(kSoon);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(ovrin_->WaitForLog(Listened(16), 5)) << ovrin_->Log();
+        EXPECT_TRUE(ovrin_->WaitForLog(Listened(16), kSoon)) << ovrin_->Log();
     }
 };
 
@@ -157,7 +203,12 @@ TEST_F(MemoryKilledUnderTheMonitor, WhileAPollWaitsForItsAnswer) {
     StartWith("14 sample\n31 sample\n31 sample\n31 sample\n31 read s silent\n");
     LearnTaskId();
     ASSERT_TRUE(WaitForPolls(4));
-    Pause(1.5);
+    // The monitor asks PVM about the memory once a second while it waits:
+    // by its third write since, two inquiries have had their answers and
+    // what the monitor made of them has been said.
+    const long writes = MainThreadWrites(monitor_->Pid());
+    ASSERT_GE(writes, 0);
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return MainThreadWrites(monitor_->Pid()) >= writes + 3; }));
     EXPECT_EQ(Count(monitor_->Errors(), "Cannot reach"), 0u) << monitor_->Errors();
     KillMemory();
     ExpectPollingStopped(30, 30);
@@ -175,10 +226,13 @@ TEST_F(MemoryKilledUnderTheMonitor, InThePauseBetweenPolls) {
 TEST_F(MemoryKilledUnderTheMonitor, WhilePausedByAMessage) {
     StartPolling("0.5");
     Tell(PAUSE_AGENT);
-    Pause(1);  // the monitor takes the pause within its half second
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return WaitsWithNoLimit(monitor_->Pid()); })) << "the pause is taken";
     const int answered = AnsweredPolls();
+    const int sockets = Sockets(monitor_->Pid());
     KillMemory();
-    Pause(1.5);
+    // The monitor's PVM closes its route to the memory, and waits on.
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return Sockets(monitor_->Pid()) < sockets; })) << sockets;
+    EXPECT_TRUE(WaitsWithNoLimit(monitor_->Pid()));
     EXPECT_EQ(Count(monitor_->Errors(), "Cannot reach"), 0u) << monitor_->Errors();
     Tell(RESUME_AGENT);
     ExpectPollingStopped(10 * answered, 10 * answered);
@@ -199,7 +253,7 @@ TEST_F(LostPeer, MemoryDyingInThePauseLeavesTheMonitorServing) {
     StartPolling("1000");
     KillMemory();
     EXPECT_LT(CoreShare(), 0.2);
-    ExpectAnswered(5);
+    ExpectAnswered();
     KillDaemon();
     ExpectLostDaemonEnd();
 }
@@ -216,9 +270,9 @@ TEST_P(MemoryLeaving, LeavesTheMonitorIdle) {
     pvm_initsend(PvmDataDefault);
     ASSERT_EQ(pvm_send(memory_->Tid(), kMemoryLeaves), 0);
     ASSERT_TRUE(memory_->WaitForLog(std::to_string(kMemoryLeaves) + " ", kLimit));
-    Pause(0.5);  // the memory's process ends
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return ProcessEnded(memory_->Pid()); }));
     EXPECT_LT(CoreShare(), 0.2);
-    ExpectAnswered(5);
+    ExpectAnswered();
     KillDaemon();
     ExpectLostDaemonEnd();
 }
@@ -246,7 +300,7 @@ TEST_F(LostPeer, CommandOverALaterRouteIsAnsweredAtOnce) {
     StartPolling("1000");
     int* fds = nullptr;
     ASSERT_EQ(pvm_getfds(&fds), 2);  // the daemon's socket and the route to the monitor
-    ExpectAnswered(1);
+    ExpectAnswered();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "holds_within.h"
 #include "ovrin_def.h"
 #include "shown_program.h"
 
@@ -162,7 +163,7 @@ TEST_F(Program, UnreachableMemoryFailsTheCheckInAtOnce) {
     ASSERT_GT(gone, 0) << ended->Errors();
     ended.reset();
     Client();  // enrols this process, to ask PVM
-    for (int i = 0; i < 100 && pvm_pstat(gone) == PvmOk; i++) usleep(50000);
+    ASSERT_TRUE(HoldsWithin(kLimit, [&] { return pvm_pstat(gone) != PvmOk; }));
     ASSERT_EQ(pvm_pstat(gone), PvmNoTask);
 
     char hex[16];
@@ -175,7 +176,7 @@ TEST_F(Program, UnreachableMemoryFailsTheCheckInAtOnce) {
     for (const auto& [id, why] : cases) {
         SCOPED_TRACE(id);
         StartOn(id, {});
-        ChildProcess::Result r = End(5);
+        ChildProcess::Result r = End(kSoon);
         EXPECT_EQ(r.status, 128 + SIGABRT);
         EXPECT_NE(r.err.find(why + "Error checking in Agent \"Zorvane\"\nAssertion failed: read_id != ERROR_AGENT_ID"),
                   std::string::npos)
@@ -233,7 +234,7 @@ TEST_F(Program, ZeroDelayCycleStillTakesMessages) {
         Client();
         pvm_setopt(PvmRoute, route);
         for (int k = 1; k <= 20; k++) {
-            RemoteAnswer answer = Ask("expr {" + std::to_string(k) + " * 7}", 2);
+            RemoteAnswer answer = Ask("expr {" + std::to_string(k) + " * 7}", kSoon);
             ASSERT_TRUE(answer.in_time) << "command " << k;
             EXPECT_EQ(answer.status, 0) << "command " << k;
             EXPECT_EQ(answer.code, TCL_OK) << "command " << k;
@@ -241,7 +242,7 @@ TEST_F(Program, ZeroDelayCycleStillTakesMessages) {
         }
         pvm_initsend(PvmDataDefault);
         ASSERT_EQ(pvm_send(tid_, AGENT_EXIT), 0);
-        ChildProcess::Result r = End(2);
+        ChildProcess::Result r = End(kSoon);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(ovrin_->WaitForLog(Listened(REMOVE_AGENT), kLimit));
     }

@@ -35,7 +35,7 @@ protected:
     // Console's exit ends the monitor at once, with status 0.
     void ExpectExitEnds() {
         monitor_->Write("exit\n");
-        ChildProcess::Result r = End(5);
+        ChildProcess::Result r = End(kSoon);
         EXPECT_EQ(r.status, 0) << r.err;
     }
 };

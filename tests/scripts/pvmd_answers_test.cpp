@@ -1,7 +1,9 @@
 // build/bin/pvmd_answers, the demo's probe of a PVM daemon of the user's:
 // only a live daemon answers; whatever else the address file is or names,
-// the probe says "no daemon" within a few seconds, without blocking.
+// the probe says "no daemon" within a few seconds, without blocking; a
+// daemon slowed by a loaded machine still counts as live.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "child_process.h"
 #include "files.h"
@@ -26,8 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kProbe = std::string(BUILD_DIR) + "/bin/pvmd_answers";
-const double kAnswerLimit = 4;  // seconds: the probe's own limit is 2
-const double kRunLimit = 10;    // before the test gives up on it
+const double kAnswerLimit = 10;  // seconds from the probe's start: its own limit is 5
+const double kRunLimit = 20;     // before the test gives up on it
+const double kSlowReply = 2.5;   // a daemon's delay that a loaded machine may cause
 
 // A folder of the test's own under TMPDIR, removed when it goes. Its name
 // has a blank and a non-ASCII letter, as a user's PVM_TMP may have.
@@ -62,10 +66,46 @@ public:
         if (fd_ >= 0) close(fd_);
     }
     bool Listening() const { return listening_; }
+    int Fd() const { return fd_; }
 
 private:
     int fd_ = -1;
     bool listening_ = false;
+};
+
+// A Unix socket that takes one connection and replies to the request as a
+// live pvmd does, but only delay_s after taking it, as a daemon that a
+// loaded machine holds up; closed when it goes.
+class SlowDaemon {
+public:
+    SlowDaemon(const std::string& path, double delay_s) : listener_(path) {
+        if (listener_.Listening()) replier_ = std::thread([this, delay_s] { Reply(delay_s); });
+    }
+    ~SlowDaemon() {
+        if (replier_.joinable()) replier_.join();
+    }
+    bool Listening() const { return listener_.Listening(); }
+
+private:
+    void Reply(double delay_s) {
+        pollfd caller{listener_.Fd(), POLLIN, 0};
+        if (poll(&caller, 1, static_cast<int>(kRunLimit * 1000)) != 1) return;  // no probe came
+        const int call = accept(listener_.Fd(), nullptr, nullptr);
+        if (call < 0) return;
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay_s));
+        // From the daemon (0x80000000), to the task, the connect request's code.
+        const unsigned char reply[24] = {0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0,    0, 0, 0, 0x80, 0x01, 0, 0x01};
+        ssize_t sent = send(call, reply, sizeof reply, MSG_NOSIGNAL);
+        (void)sent;  // a probe that gave up has closed its end
+        char rest[256];
+        while (recv(call, rest, sizeof rest, 0) > 0) {
+        }  // until the probe closes the connection
+        close(call);
+    }
+
+    SilentListener listener_;
+    std::thread replier_;
 };
 
 struct Probed {
@@ -141,6 +181,19 @@ TEST(ProbeOfASocket, SaysNoForAListenerThatDoesNotAnswer) {
     Probed probed = Probe(folder.Path() + "/pvmd.0");
     EXPECT_EQ(probed.status, 1);
     EXPECT_LT(probed.seconds, kAnswerLimit);
+}
+
+// A daemon that replies late, though within the probe's limit, is live:
+// the demo must not start a second one beside it.
+TEST(ProbeOfASocket, SaysYesForADaemonThatRepliesLate) {
+    Folder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    SlowDaemon daemon(folder.Path() + "/socket", kSlowReply);
+    ASSERT_TRUE(daemon.Listening());
+    WriteFile(folder.Path() + "/pvmd.0", folder.Path() + "/socket");
+    Probed probed = Probe(folder.Path() + "/pvmd.0");
+    EXPECT_EQ(probed.status, 0);
+    EXPECT_GE(probed.seconds, kSlowReply);
 }
 
 TEST(ProbeOfASocket, SaysNoForAnXServer) {
