@@ -7,6 +7,7 @@
 // that whatever it leaves running is seen, and it puts its temporary
 // folders in a folder of the test's own.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -240,18 +241,51 @@ INSTANTIATE_TEST_SUITE_P(
                  Caller{{}, {SIGCHLD}}}),
     CaseName<StopCase>);
 
+// Whether the process has the signal pending (to it or to its process).
+bool SignalPending(const std::string& pid, int number) {
+    const std::string status = ReadWholeFile("/proc/" + pid + "/status");
+    for (const char* field : {"\nSigPnd:\t", "\nShdPnd:\t"}) {
+        const std::string::size_type at = status.find(field);
+        if (at != std::string::npos && (std::stoull(status.substr(at + 9), nullptr, 16) >> (number - 1) & 1)) return true;
+    }
+    return false;
+}
+
+// Whether the wrapper sleeps in its wait for a signal (sigtimedwait), which
+// it reaches again only once it has acted on the last signal it took.
+bool WaitsForASignal(pid_t pid) {
+    const std::string call = ReadWholeFile("/proc/" + std::to_string(pid) + "/syscall");
+    return WrapperRuns(pid) && call.rfind(std::to_string(SYS_rt_sigtimedwait) + " ", 0) == 0;
+}
+
+// A command that blocks TERM, so that a TERM sent to it stays pending, and
+// writes its pid to its first argument.
+const char kBlocksTerm[] =
+    "use POSIX; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM)); "
+    "open(my $f, '>', $ARGV[0]) or die; print $f \"$$\\n\"; close $f; sleep 300";
+
 // A stop signal ignored when the wrapper starts (nohup's HUP, a shell's INT
-// for a background job) stays ignored, as a shell's trap leaves it.
+// for a background job) stays ignored, as a shell's trap leaves it: the
+// wrapper takes it, and waits again having sent its command nothing; a
+// TERM then reaches the command.
 TEST_F(WrapperTest, KeepsAStopSignalIgnoredAtItsStart) {
-    ChildProcess& wrapper =
-        Start(Shell(kReadyThenSleep, file_), kLimit, {}, {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""});
-    ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return fs::exists(file_); })) << wrapper.Errors();
+    ChildProcess& wrapper = Start({"/usr/bin/perl", "-e", kBlocksTerm, file_}, kLimit, {},
+                                  {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""});
+    ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return !FirstLine(file_).empty(); })) << wrapper.Errors();
+    const std::string command = FirstLine(file_);
+    ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return WaitsForASignal(wrapper.Pid()); }));
     kill(wrapper.Pid(), SIGINT);
-    EXPECT_FALSE(HoldsWithin(1, [&] { return !wrapper.Running(); }));
+    const std::string wrapper_pid = std::to_string(wrapper.Pid());
+    ASSERT_TRUE(HoldsWithin(kEndLimit, [&] {
+        return !SignalPending(wrapper_pid, SIGINT) && WaitsForASignal(wrapper.Pid());
+    })) << ReadWholeFile("/proc/" + wrapper_pid + "/status");
+    EXPECT_FALSE(SignalPending(command, SIGTERM)) << "the ignored INT stopped the command";
     kill(wrapper.Pid(), SIGTERM);
+    EXPECT_TRUE(HoldsWithin(kEndLimit, [&] { return SignalPending(command, SIGTERM); }));
+    kill(std::stoi(command), SIGKILL);
     ChildProcess::Result ended = wrapper.Wait(kEndLimit);
     ASSERT_FALSE(ended.timed_out);
-    EXPECT_EQ(ended.status, 128 + SIGTERM);
+    EXPECT_EQ(ended.status, 128 + SIGKILL);
     ExpectNothingLeft();
 }
 
