@@ -11,7 +11,10 @@
 # left (every process started here carries a mark of the script's in its
 # environment, whatever its process group or session): when the script has
 # returned, nothing it started runs. A KILL to the script alone is met by a
-# watcher that stops CTest's group within a second or so (tests/fixtures/stop.sh).
+# watcher (tests/fixtures/stop.sh: tie) that stops CTest's group and, with a
+# second's grace, all else the script started but the fixtures' watchers,
+# which then stop their servers and remove their folders, as the tests'
+# wrappers remove theirs: all of it is gone within a second or two.
 # One suite at a time runs on a build folder: a second one refuses at once,
 # with a line and status 1, before it touches anything (scripts/lock.sh).
 # Before the summary line comes a line for each test CTest skipped: its
@@ -87,7 +90,9 @@ mark_children
 setsid ctest --test-dir "$build" --output-on-failure -j 1024 >&3 2>&1 &
 ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
 job_started
-tie "$job" 30
+# Killed outright, this script leaves its log's tee to end with the last
+# of its writers: the watcher holds no end of it.
+tie "$job" 30 marked 3>&-
 wait "$ctest_pid" 2>/dev/null
 status=$?
 finish

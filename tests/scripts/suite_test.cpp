@@ -7,7 +7,9 @@
 // stopped, and the daemon's folder and the test's temporary folder removed:
 // once suite.sh has returned on a signal it handles, at once. A second
 // suite on a build folder in use refuses at once, the first untouched.
-// suite.sh says why each skipped test was skipped. And on a suite scheduled
+// suite.sh says why each skipped test was skipped. Killed alone while a test
+// runs that is slow to stop (killed/CTestTestfile.cmake), suite.sh leaves
+// it all to its watcher, which stops it within seconds. And on a suite scheduled
 // as the real one (scheduling/CTestTestfile.cmake), it runs at most one
 // CPU-bound test a core and the waiting tests beside them.
 #include <gtest/gtest.h>
@@ -15,9 +17,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -40,6 +44,11 @@ const std::string kTest = std::string(TEST_SOURCE_DIR) + "/../scripts/test.sh";
 const double kStartLimit = 30;  // seconds for the fixtures and the test to start
 const double kEndLimit = 25;    // for the interrupted runner to end
 const double kLeftLimit = 10;   // and then for what it started to be gone
+// For all that a suite.sh killed outright started to be gone, however slow
+// its tests are to stop: its watcher's grace of a second, and room for a
+// loaded machine. Without that stop, the wrapper's own graces alone take
+// 9 seconds or more here.
+const double kKilledLimit = 5;
 // For the scheduled suite to end: beyond its waiting tests' time limit (45 s).
 const double kScheduledLimit = 60;
 
@@ -111,9 +120,11 @@ protected:
         }
     }
 
-    // Interrupts the runner and expects everything it started to be gone.
-    void InterruptAndExpectNothingLeft(int signal, bool to_group, bool through_suite_script) {
+    // Interrupts the runner and expects everything it started to be gone;
+    // returns the seconds from the signal until none of it ran.
+    double InterruptAndExpectNothingLeft(int signal, bool to_group, bool through_suite_script) {
         ChildProcess& runner = runner_->Script();
+        const auto signalled = std::chrono::steady_clock::now();
         if (to_group)
             runner_->SignalGroup(signal);
         else
@@ -129,6 +140,7 @@ protected:
         } else {
             EXPECT_TRUE(HoldsWithin(kLeftLimit, [&] { return runner_->Marked().empty(); })) << runner_->Marked();
         }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
         EXPECT_FALSE(fs::exists(daemon_folder_)) << daemon_folder_;
         if (!test_tmp_.empty()) {
             EXPECT_FALSE(fs::exists(test_tmp_)) << test_tmp_;
@@ -136,6 +148,7 @@ protected:
         EXPECT_EQ(TestFolders(TempFolder()), folders_before_);
         for (const char* file : {"pvmd.pid", "pvm_tmp", "xvfb.pid", "display"})
             EXPECT_FALSE(fs::exists(build_ + "/fixtures/" + file)) << file;
+        return seconds;
     }
 
     const std::string project_;
@@ -218,6 +231,26 @@ TEST_P(TwoSuites, TheSecondRefusesAndTheFirstRunsOn) {
 INSTANTIATE_TEST_SUITE_P(Suite, TwoSuites,
                          ::testing::Values(SecondRunner{"suite_script", &kSuite}, SecondRunner{"test_script", &kTest}),
                          [](const ::testing::TestParamInfo<SecondRunner>& info) { return info.param.name; });
+
+class KilledSuite : public SuiteRun {
+protected:
+    KilledSuite() : SuiteRun("killed") {}
+};
+
+// suite.sh killed alone while its test runs, a test that ignores TERM and
+// has a child in a session of its own that ignores it too and owns a PVM
+// daemon, as a demo's children may: the test, its child and both daemons
+// are gone within seconds, the daemons' and the test's folders with them.
+TEST_F(KilledSuite, AllItStartedIsGoneWithinSeconds) {
+    StartAndWait({kSuite, build_}, false);
+    if (HasFatalFailure()) return;
+    const std::string own_daemon = FirstLine(build_ + "/running.daemon");
+    ASSERT_TRUE(fs::exists(own_daemon)) << own_daemon;
+    const double seconds = InterruptAndExpectNothingLeft(SIGKILL, false, true);
+    EXPECT_LE(seconds, kKilledLimit);
+    EXPECT_FALSE(fs::exists(own_daemon)) << own_daemon;
+    std::cout << "all of it gone " << seconds << " s after the KILL\n";
+}
 
 class SkippedSuite : public SuiteRun {
 protected:

@@ -7,6 +7,7 @@
 // that whatever it leaves running is seen, and it puts its temporary
 // folders in a folder of the test's own.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -46,6 +48,13 @@ std::vector<std::string> Shell(const std::string& script, const std::string& arg
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Whether process pid runs the wrapper's program: setsid, and as_caller
+// when it comes first, have run it, in place.
+bool WrapperRuns(pid_t pid) {
+    const std::string command_line = ReadWholeFile("/proc/" + std::to_string(pid) + "/cmdline");
+    return command_line.rfind(std::string(RUN_TEST) + '\0', 0) == 0;
 }
 
 // How the wrapper's caller leaves its signals and standard error: a prefix
@@ -103,6 +112,17 @@ protected:
     }
     double SinceStart() const { return SecondsSince(started_); }
 
+    // A bound on how long something takes is kept from two moments: at
+    // least from one before it began (the start of setsid, say), at most
+    // from one after it has begun, here the first moment condition is seen
+    // to hold, or the wrapper is seen to have ended, however long a loaded
+    // machine took to get there.
+    Clock::time_point SeenOnceBegun(ChildProcess& wrapper, const std::function<bool()>& condition) const {
+        while (!condition() && wrapper.Running() && SinceStart() < kEndLimit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Clock::now();
+    }
+
     // Once the wrapper has ended: none of its processes runs, and its
     // temporary folder has gone.
     void ExpectNothingLeft() const {
@@ -123,7 +143,7 @@ struct StatusCase : NamedCase {
     std::vector<std::string> command;
     const char* limit;
     int status;
-    double min_seconds, max_seconds;  // the wrapper's run
+    double min_seconds, max_seconds;  // the wrapper's run, its own program's
     Caller caller = {};
 };
 
@@ -132,12 +152,12 @@ class WrapperStatus : public WrapperTest, public ::testing::WithParamInterface<S
 TEST_P(WrapperStatus, IsTheCommandsOr124AtTheTimeLimit) {
     const StatusCase& how = GetParam();
     ChildProcess& wrapper = Start(how.command, how.limit, {}, how.caller.Prefix());
+    const Clock::time_point runs = SeenOnceBegun(wrapper, [&] { return WrapperRuns(wrapper.Pid()); });
     ChildProcess::Result ended = wrapper.Wait(kEndLimit);
-    const double seconds = SinceStart();
     ASSERT_FALSE(ended.timed_out);
     EXPECT_EQ(ended.status, how.status) << ended.err;
-    EXPECT_GE(seconds, how.min_seconds);
-    EXPECT_LE(seconds, how.max_seconds);
+    EXPECT_GE(SinceStart(), how.min_seconds);
+    EXPECT_LE(SecondsSince(runs), how.max_seconds);
     ExpectNothingLeft();
 }
 
@@ -221,18 +241,51 @@ INSTANTIATE_TEST_SUITE_P(
                  Caller{{}, {SIGCHLD}}}),
     CaseName<StopCase>);
 
+// Whether the process has the signal pending (to it or to its process).
+bool SignalPending(const std::string& pid, int number) {
+    const std::string status = ReadWholeFile("/proc/" + pid + "/status");
+    for (const char* field : {"\nSigPnd:\t", "\nShdPnd:\t"}) {
+        const std::string::size_type at = status.find(field);
+        if (at != std::string::npos && (std::stoull(status.substr(at + 9), nullptr, 16) >> (number - 1) & 1)) return true;
+    }
+    return false;
+}
+
+// Whether the wrapper sleeps in its wait for a signal (sigtimedwait), which
+// it reaches again only once it has acted on the last signal it took.
+bool WaitsForASignal(pid_t pid) {
+    const std::string call = ReadWholeFile("/proc/" + std::to_string(pid) + "/syscall");
+    return WrapperRuns(pid) && call.rfind(std::to_string(SYS_rt_sigtimedwait) + " ", 0) == 0;
+}
+
+// A command that blocks TERM, so that a TERM sent to it stays pending, and
+// writes its pid to its first argument.
+const char kBlocksTerm[] =
+    "use POSIX; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM)); "
+    "open(my $f, '>', $ARGV[0]) or die; print $f \"$$\\n\"; close $f; sleep 300";
+
 // A stop signal ignored when the wrapper starts (nohup's HUP, a shell's INT
-// for a background job) stays ignored, as a shell's trap leaves it.
+// for a background job) stays ignored, as a shell's trap leaves it: the
+// wrapper takes it, and waits again having sent its command nothing; a
+// TERM then reaches the command.
 TEST_F(WrapperTest, KeepsAStopSignalIgnoredAtItsStart) {
-    ChildProcess& wrapper =
-        Start(Shell(kReadyThenSleep, file_), kLimit, {}, {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""});
-    ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return fs::exists(file_); })) << wrapper.Errors();
+    ChildProcess& wrapper = Start({"/usr/bin/perl", "-e", kBlocksTerm, file_}, kLimit, {},
+                                  {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""});
+    ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return !FirstLine(file_).empty(); })) << wrapper.Errors();
+    const std::string command = FirstLine(file_);
+    ASSERT_TRUE(HoldsWithin(kReadyLimit, [&] { return WaitsForASignal(wrapper.Pid()); }));
     kill(wrapper.Pid(), SIGINT);
-    EXPECT_FALSE(HoldsWithin(1, [&] { return !wrapper.Running(); }));
+    const std::string wrapper_pid = std::to_string(wrapper.Pid());
+    ASSERT_TRUE(HoldsWithin(kEndLimit, [&] {
+        return !SignalPending(wrapper_pid, SIGINT) && WaitsForASignal(wrapper.Pid());
+    })) << ReadWholeFile("/proc/" + wrapper_pid + "/status");
+    EXPECT_FALSE(SignalPending(command, SIGTERM)) << "the ignored INT stopped the command";
     kill(wrapper.Pid(), SIGTERM);
+    EXPECT_TRUE(HoldsWithin(kEndLimit, [&] { return SignalPending(command, SIGTERM); }));
+    kill(std::stoi(command), SIGKILL);
     ChildProcess::Result ended = wrapper.Wait(kEndLimit);
     ASSERT_FALSE(ended.timed_out);
-    EXPECT_EQ(ended.status, 128 + SIGTERM);
+    EXPECT_EQ(ended.status, 128 + SIGKILL);
     ExpectNothingLeft();
 }
 
@@ -241,23 +294,24 @@ TEST_F(WrapperTest, KeepsAStopSignalIgnoredAtItsStart) {
 struct LeftCase : NamedCase {
     std::string script;  // leaves a process that writes its pid to "$0"
     bool stopped_after_grace;
-    double min_seconds, max_seconds;  // the wrapper's run
+    double min_seconds, max_seconds;  // the wrapper's run; at most, from the command's end
 };
 
 class LeftProcesses : public WrapperTest, public ::testing::WithParamInterface<LeftCase> {};
 
 TEST_P(LeftProcesses, AreStopped) {
     const LeftCase& how = GetParam();
-    ChildProcess& wrapper = Start(Shell(how.script, file_));
+    // The command says that it ends: the graces count from its end.
+    ChildProcess& wrapper = Start(Shell(how.script + "; : >\"$0.end\"", file_));
+    const Clock::time_point command_ended = SeenOnceBegun(wrapper, [&] { return fs::exists(file_ + ".end"); });
     ChildProcess::Result ended = wrapper.Wait(kEndLimit);
-    const double seconds = SinceStart();
     ASSERT_FALSE(ended.timed_out);
     EXPECT_EQ(ended.status, 0) << ended.err;
     const std::string pid = FirstLine(file_);
     ASSERT_FALSE(pid.empty());
     EXPECT_EQ(ended.err, how.stopped_after_grace ? kLeftLine + pid + "\n" : "");
-    EXPECT_GE(seconds, how.min_seconds);
-    EXPECT_LE(seconds, how.max_seconds);
+    EXPECT_GE(SinceStart(), how.min_seconds);
+    EXPECT_LE(SecondsSince(command_ended), how.max_seconds);
     ExpectNothingLeft();
 }
 
@@ -409,14 +463,6 @@ TEST_F(WrapperTest, GivesTheCommandItsInput) {
     EXPECT_EQ(ended.status, 0);
     EXPECT_EQ(ended.out, "one line\n");
     ExpectNothingLeft();
-}
-
-// Whether process pid runs the wrapper's program: setsid has run it, in
-// place.
-bool WrapperRuns(pid_t pid) {
-    const std::string command_line = ReadWholeFile("/proc/" + std::to_string(pid) + "/cmdline");
-    return command_line.rfind("/usr/bin/setsid", 0) != 0 &&
-           command_line.find(std::string(RUN_TEST) + '\0') != std::string::npos;
 }
 
 // A stop at a random moment of the wrapper's first 30 ms, as CTest's or a
