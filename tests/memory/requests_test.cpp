@@ -103,8 +103,14 @@ const RequestCase CASES[] = {
     {"EvaluationSyntaxNoNames", "6 reply 10 i:-2", EvalNoNames, "", "null", "Error: Got sytax error on: \n"},
     {"EvaluationErrorCode", "6 reply 10 i:-1", Eval, "", "null", "Error code: -1\n"},
     {"EvaluationOtherTag", "6 reply 32", Eval, "", "null", "Error: Got message tag 32 instead of 7\n"},
-    {"EvaluationHugeLength", "6 reply 7 i:100000000 fv:1", Eval, "", "0\n",
+    // As for a history below: a reply that does not hold a whole record
+    // is refused after the reader's own line.
+    {"EvaluationHugeLength", "6 reply 7 i:100000000 fv:1", Eval, "", "null",
      "Error (-12) in unpacking length of the evaluation\n"},
+    {"EvaluationEmpty", "6 reply 7", Eval, "", "null", "Error (-5) in unpacking length of the evaluation\n"},
+    {"EvaluationShortValues", "6 reply 7 i:2 fv:1.5", Eval, "", "null", "Error (-5) reading evaluations\n"},
+    {"EvaluationNoSources", "6 reply 7 i:2 fv:1.5,-3", Eval, "", "null", "Error (-5) reading source\n"},
+    {"EvaluationShortSources", "6 reply 7 i:2 fv:1.5,-3 iv:3", Eval, "", "null", "Error (-5) reading source\n"},
     {"HistoryReturned", "31 read s reply 32 i:2 iv:3,4 i:1 f:5 f:inf f:1 f:9 i:3 i:-1 i:7", History, "s:cost",
      "2 [3 4 ] 1 (5 inf 1 -1 7)", ""},
     {"HistoryFailedTag", "31 reply 33", History, "", "null", "Error: Got message tag 33 instead of 32\n"},
