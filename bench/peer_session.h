@@ -18,6 +18,7 @@ public:
 
     PvmChannel& Memory() { return memory_; }
     int PeerTid() const { return peer_->Tid(); }
+    const MemoryPeer& Peer() const { return *peer_; }
 
 private:
     PeerSession() = default;
