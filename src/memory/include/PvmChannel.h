@@ -71,12 +71,20 @@ protected:
     ~SizedMessage() = default;
 };
 
+// The size in bytes of the message being read: PVM's for a PvmChannel, the
+// channel's own for a SizedMessage; -1 when the channel tells none, -2 when
+// PVM tells none.
+int MessageBytes(Channel& channel);
+
 // Checks a count just read from the current message before anything is
 // allocated from it: 0 when the count can be true, else a negative code
 // (PVM's "can't decode message"). A count must not be negative and, on a
 // PvmChannel or a SizedMessage, count items of item_bytes each must fit in
 // the bytes of the message received.
 int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES);
+// The same with the message's size as MessageBytes gave it, for a reader
+// that checks several counts of one message.
+int CheckWireCount(int count, int item_bytes, int message_bytes);
 
 // A task id in decimal and as PVM writes it: "262145 (t40001)".
 std::string TaskIdText(int tid);

@@ -139,9 +139,7 @@ DirectRouteAsked::~DirectRouteAsked() {
     if (before >= 0) pvm_setopt(PvmRoute, before);
 }
 
-// The size of the message being read: PVM's for a PvmChannel, the
-// channel's own for a SizedMessage; -1 when the channel tells none.
-static int ReceivedBytes(Channel& channel) {
+int MessageBytes(Channel& channel) {
     if (dynamic_cast<PvmChannel*>(&channel)) {
         int bytes = 0, tag = 0, sender = 0;
         return pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &sender) < 0 ? -2 : bytes;
@@ -151,10 +149,13 @@ static int ReceivedBytes(Channel& channel) {
 }
 
 int CheckWireCount(Channel& channel, int count, int item_bytes) {
+    return count < 0 ? PvmBadMsg : CheckWireCount(count, item_bytes, MessageBytes(channel));
+}
+
+int CheckWireCount(int count, int item_bytes, int message_bytes) {
     if (count < 0) return PvmBadMsg;
-    int bytes = ReceivedBytes(channel);
-    if (bytes == -1) return 0;
-    return bytes >= 0 && static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
+    if (message_bytes == -1) return 0;
+    return message_bytes >= 0 && static_cast<long long>(count) * item_bytes <= message_bytes ? 0 : PvmBadMsg;
 }
 
 std::string TaskIdText(int tid) {

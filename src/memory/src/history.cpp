@@ -22,10 +22,10 @@ MHistory::MHistory(int counters_wanted, int evaluations_wanted) {
 
 // A count read from the wire, or 0 (reported) when it failed to read or
 // cannot be true for the message.
-int MHistory::ReadCount(Channel& channel, int item_bytes, const char* what) {
+int MHistory::ReadCount(Channel& channel, int message_bytes, int item_bytes, const char* what) {
     int count = 0;
     int result = channel.ReadInt(count);
-    if (result >= 0) result = CheckWireCount(channel, count, item_bytes);
+    if (result >= 0) result = CheckWireCount(count, item_bytes, message_bytes);
     return Note(result, what) ? 0 : count;
 }
 
@@ -36,11 +36,30 @@ bool MHistory::Note(int result, const char* what) {
     return true;
 }
 
-MHistory::MHistory(Channel& channel) {
-    AllocateCounters(ReadCount(channel, WIRE_ITEM_BYTES, ") in packing counter length"));
+// Whether the rest of a message read from its start holds every entry: the
+// two counts and the counters read, each item a wire item's bytes. Then no
+// read of an entry can fail.
+bool MHistory::EntriesAllThere(int message_bytes) const {
+    long long read = (2LL + counter_length) * WIRE_ITEM_BYTES;
+    return complete &&
+           message_bytes - read >= static_cast<long long>(evaluation_count) * ENTRY_ITEMS * WIRE_ITEM_BYTES;
+}
+
+MHistory::MHistory(Channel& channel, bool alone_in_message) {
+    const int bytes = MessageBytes(channel);  // one message throughout
+    AllocateCounters(ReadCount(channel, bytes, WIRE_ITEM_BYTES, ") in packing counter length"));
     Note(channel.ReadIntVector(counters, counter_length, 1), ") in packing counters");
-    AllocateEvaluations(ReadCount(channel, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
+    AllocateEvaluations(ReadCount(channel, bytes, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
     const char* what = ") in unpacking counters";
+    if (alone_in_message && EntriesAllThere(bytes)) {
+        // An entry's four floats, then its three ints, each one array's
+        // element i: the arrays lie evaluation_count apart in their blocks.
+        for (int i = 0; i < evaluation_count; i++) {
+            Note(channel.ReadFloatVector(max_eval + i, 4, evaluation_count), what);
+            Note(channel.ReadIntVector(active_totals + i, 3, evaluation_count), what);
+        }
+        return;
+    }
     for (int i = 0; i < evaluation_count; i++) {
         Note(channel.ReadFloat(max_eval[i]), what);
         Note(channel.ReadFloat(min_eval[i]), what);
@@ -71,13 +90,8 @@ MHistory::MHistory(MHistory* source, list<int> evaluations, int counters_wanted)
 
 MHistory::~MHistory() {
     delete[] counters;
-    delete[] max_eval;
-    delete[] min_eval;
-    delete[] av_eval;
-    delete[] totals;
-    delete[] active_totals;
-    delete[] max_solutions;
-    delete[] min_solutions;
+    delete[] max_eval;       // the block of the four float arrays
+    delete[] active_totals;  // the block of the three int arrays
 }
 
 // The allocations take a negative count as no size.
@@ -86,16 +100,20 @@ void MHistory::AllocateCounters(int wanted) {
     counters = new int[counter_length]();
 }
 
-// Every entry gets the values of one that has seen no value yet.
+// Every entry gets the values of one that has seen no value yet. The
+// per-evaluation arrays share two blocks, one of floats (maxima, minima,
+// averages, totals) and one of ints (value counts, holders of the maxima,
+// of the minima), in that order: two allocations a record instead of
+// seven, and an entry's items of one type lie a fixed stride apart.
 void MHistory::AllocateEvaluations(int wanted) {
     evaluation_count = wanted < 0 ? 0 : wanted;
-    max_eval = new float[evaluation_count];
-    min_eval = new float[evaluation_count];
-    av_eval = new float[evaluation_count];
-    totals = new float[evaluation_count];
-    active_totals = new int[evaluation_count];
-    max_solutions = new int[evaluation_count];
-    min_solutions = new int[evaluation_count];
+    max_eval = new float[4 * static_cast<size_t>(evaluation_count)];
+    min_eval = max_eval + evaluation_count;
+    av_eval = min_eval + evaluation_count;
+    totals = av_eval + evaluation_count;
+    active_totals = new int[3 * static_cast<size_t>(evaluation_count)];
+    max_solutions = active_totals + evaluation_count;
+    min_solutions = max_solutions + evaluation_count;
     for (int i = 0; i < evaluation_count; i++) {
         max_eval[i] = FRESH_MAX;
         min_eval[i] = NO_MIN;

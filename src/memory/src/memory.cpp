@@ -101,9 +101,9 @@ static void ReportInvalidRequest(Channel& channel, const char* names) {
 // The record a reply holds, decoded from the message being read; null when
 // the reply does not hold all of it, after the record's reader has reported
 // what it could not read.
-template <class Record>
-static Record* WholeRecord(Channel& channel) {
-    std::unique_ptr<Record> record(new Record(channel));
+template <class Record, class... Options>
+static Record* WholeRecord(Channel& channel, Options... options) {
+    std::unique_ptr<Record> record(new Record(channel, options...));
     return record->IsComplete() ? record.release() : nullptr;
 }
 
@@ -123,7 +123,7 @@ Evaluation* Channel::RequestEvaluation(int id, const char* names) {
 MHistory* Channel::RequestHistory(const char* names) {
     SendRequest(*this, REQUEST_HISTORY, names);
     int tag = GetResponse(-1);
-    if (tag == HISTORY_RETURNED) return WholeRecord<MHistory>(*this);
+    if (tag == HISTORY_RETURNED) return WholeRecord<MHistory>(*this, true);  // the reply holds only the record
     if (tag == EVALUATION_REQUEST_INVALID)
         ReportInvalidRequest(*this, names);
     else
