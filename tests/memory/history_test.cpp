@@ -170,10 +170,10 @@ private:
     size_t sent_ = 0;
 };
 
-// A record read from the start of a message that holds all of it takes
-// each entry in two reads; one the message's size shows to be cut short is
-// read item by item, with the same reports as without the hint.
-TEST(MHistory, ReaderAloneInAMessageTakesWholeEntriesWhenTheyAreThere) {
+// Told that it is alone in its message, a record on a channel other than
+// PVM's (whose wire words it cannot take) reads as without the hint, item by
+// item, whether the message holds all of it, more, or less.
+TEST(MHistory, ReaderAloneInAMessageOfAnotherChannelReadsItemByItem) {
     MHistory h(2, 3);
     h.IncrCounter(1);
     for (int j = 0; j < 3; j++) {
@@ -185,13 +185,12 @@ TEST(MHistory, ReaderAloneInAMessageTakesWholeEntriesWhenTheyAreThere) {
         const char* what;
         int dropped;      // numbers cut off the end of the message
         int extra_bytes;  // bytes the message holds beyond its numbers
-        int reads;        // reads the reader makes with the hint
     };
     const Case cases[] = {
-        {"whole", 0, 0, 3 + 3 * 2},
-        {"with bytes after the record", 0, 8, 3 + 3 * 2},
-        {"last item cut", 1, 0, 3 + 3 * 7},
-        {"last two items cut", 2, 0, 3 + 3 * 7},
+        {"whole", 0, 0},
+        {"with bytes after the record", 0, 8},
+        {"last item cut", 1, 0},
+        {"last two items cut", 2, 0},
     };
     for (const Case& c : cases) {
         for (bool alone : {false, true}) {
@@ -216,8 +215,7 @@ TEST(MHistory, ReaderAloneInAMessageTakesWholeEntriesWhenTheyAreThere) {
                 for (size_t i = 0; i + c.dropped < sent.size(); i++)
                     EXPECT_EQ(got[i], sent[i]) << c.what << " " << alone << ", item " << i + 1;
             }
-            int reads = alone ? c.reads : 3 + 3 * 7;
-            EXPECT_EQ(channel.operations - before, reads) << c.what << " " << alone;
+            EXPECT_EQ(channel.operations - before, 3 + 3 * 7) << c.what << " " << alone;
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "Channel.h"
 
+#include <cstdint>
 #include <string>
 
 // A Channel to one PVM task, in PVM's default (machine-independent)
@@ -75,6 +76,16 @@ protected:
 // channel's own for a SizedMessage; -1 when the channel tells none, -2 when
 // PVM tells none.
 int MessageBytes(Channel& channel);
+
+// Reads the next count wire items of the message being read, in one unpack,
+// as their 4 bytes each in host order, when the channel is a PvmChannel and
+// the message is in PVM's default encoding (XDR, where an int or a float is
+// those 4 bytes, big-endian); the caller takes each word as the int or float
+// it holds. 0 when read; 1, with nothing read, when the channel or the
+// message's encoding does not allow it; PVM's negative code when the read
+// fails. For a reader that knows the items are there, as a typed read of
+// each would find them.
+int ReadWireWords(Channel& channel, std::uint32_t* words, int count);
 
 // Checks a count just read from the current message before anything is
 // allocated from it: 0 when the count can be true, else a negative code

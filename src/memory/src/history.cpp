@@ -1,8 +1,10 @@
 #include "history.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "Channel.h"
 #include "PvmChannel.h"
@@ -36,29 +38,47 @@ bool MHistory::Note(int result, const char* what) {
     return true;
 }
 
-// Whether the rest of a message read from its start holds every entry: the
-// two counts and the counters read, each item a wire item's bytes. Then no
-// read of an entry can fail.
-bool MHistory::EntriesAllThere(int message_bytes) const {
-    long long read = (2LL + counter_length) * WIRE_ITEM_BYTES;
-    return complete &&
-           message_bytes - read >= static_cast<long long>(evaluation_count) * ENTRY_ITEMS * WIRE_ITEM_BYTES;
+// Whether a message read from its start holds items more wire items after
+// the read ones, when the record has been read whole so far.
+bool MHistory::Holds(int message_bytes, long long read, long long items) const {
+    return complete && message_bytes - read * WIRE_ITEM_BYTES >= items * WIRE_ITEM_BYTES;
 }
 
+// A record alone in its message, read from its start, takes its counters and
+// its entries as wire words, one unpack each, when the message's size shows
+// that they are there and its encoding allows it (ReadWireWords): what
+// item-by-item reads would give, for a fraction of their cost. Otherwise,
+// and for a message cut short, every item is read by itself, each failure
+// reported.
 MHistory::MHistory(Channel& channel, bool alone_in_message) {
     const int bytes = MessageBytes(channel);  // one message throughout
     AllocateCounters(ReadCount(channel, bytes, WIRE_ITEM_BYTES, ") in packing counter length"));
-    Note(channel.ReadIntVector(counters, counter_length, 1), ") in packing counters");
+    int result = 1;
+    if (alone_in_message && Holds(bytes, 1, counter_length))
+        result = ReadWireWords(channel, reinterpret_cast<std::uint32_t*>(counters), counter_length);
+    if (result == 1) result = channel.ReadIntVector(counters, counter_length, 1);
+    Note(result, ") in packing counters");
     AllocateEvaluations(ReadCount(channel, bytes, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
     const char* what = ") in unpacking counters";
-    if (alone_in_message && EntriesAllThere(bytes)) {
-        // An entry's four floats, then its three ints, each one array's
-        // element i: the arrays lie evaluation_count apart in their blocks.
-        for (int i = 0; i < evaluation_count; i++) {
-            Note(channel.ReadFloatVector(max_eval + i, 4, evaluation_count), what);
-            Note(channel.ReadIntVector(active_totals + i, 3, evaluation_count), what);
+    const long long entry_items = static_cast<long long>(evaluation_count) * ENTRY_ITEMS;
+    if (alone_in_message && Holds(bytes, 2LL + counter_length, entry_items)) {
+        std::uint32_t few[4 * ENTRY_ITEMS];  // a request's evaluations, mostly
+        std::vector<std::uint32_t> more;
+        std::uint32_t* words = few;
+        if (entry_items > 4 * ENTRY_ITEMS) {
+            more.resize(static_cast<size_t>(entry_items));
+            words = more.data();
         }
-        return;
+        result = ReadWireWords(channel, words, static_cast<int>(entry_items));
+        if (result == 0) {
+            const std::uint32_t* w = words;
+            for (int i = 0; i < evaluation_count; i++, w += ENTRY_ITEMS) {
+                for (int k = 0; k < 4; k++) std::memcpy(max_eval + i + k * evaluation_count, w + k, sizeof(float));
+                for (int k = 0; k < 3; k++) active_totals[i + k * evaluation_count] = static_cast<int>(w[4 + k]);
+            }
+            return;
+        }
+        if (Note(result, what)) return;
     }
     for (int i = 0; i < evaluation_count; i++) {
         Note(channel.ReadFloat(max_eval[i]), what);
@@ -103,8 +123,8 @@ void MHistory::AllocateCounters(int wanted) {
 // Every entry gets the values of one that has seen no value yet. The
 // per-evaluation arrays share two blocks, one of floats (maxima, minima,
 // averages, totals) and one of ints (value counts, holders of the maxima,
-// of the minima), in that order: two allocations a record instead of
-// seven, and an entry's items of one type lie a fixed stride apart.
+// of the minima), in that order, each array evaluation_count long: two
+// allocations a record instead of seven.
 void MHistory::AllocateEvaluations(int wanted) {
     evaluation_count = wanted < 0 ? 0 : wanted;
     max_eval = new float[4 * static_cast<size_t>(evaluation_count)];
