@@ -10,7 +10,7 @@ PeerSession* PeerSession::Get(std::string& error) {
         if (tid < 0) {
             failure = "cannot enrol with PVM (" + std::to_string(tid) + "); is a daemon running?";
         } else {
-            pvm_setopt(PvmRoute, PvmRouteDirect);
+            pvm_setopt(PvmRoute, PvmAllowDirect);  // as the agent sets it
             std::unique_ptr<PeerSession> s(new PeerSession);
             s->peer_ = std::make_unique<MemoryPeer>("* sample\n");
             if (s->peer_->Tid() < 0)

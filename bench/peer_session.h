@@ -8,8 +8,9 @@
 #include "memory_peer_support.h"
 
 // The benchmark process's PVM side, shared by every benchmark of the run:
-// the process enrolled with direct task-to-task routes (as the agent asks
-// for) and one sample memory peer (tests/peer/README.md) it talks to.
+// the process enrolled with the agent's route option (each memory request
+// asks for a direct route, which the first one opens) and one sample memory
+// peer (tests/peer/README.md) it talks to.
 class PeerSession {
 public:
     // The session, started on first use; null with a reason in error when
@@ -18,6 +19,7 @@ public:
 
     PvmChannel& Memory() { return memory_; }
     int PeerTid() const { return peer_->Tid(); }
+    const MemoryPeer& Peer() const { return *peer_; }
 
 private:
     PeerSession() = default;

@@ -108,6 +108,7 @@ TEST(Evaluation, WritesAndReadsItsWireFormat) {
     EXPECT_EQ(back.GetValue(0), -0.5f);
     EXPECT_EQ(back.GetSource(0), 3);
     EXPECT_EQ(back.GetSource(1), -1);
+    EXPECT_TRUE(back.IsComplete());
     EXPECT_TRUE(c.unread.empty());
 
     Evaluation empty(0, 0);
@@ -118,6 +119,7 @@ TEST(Evaluation, WritesAndReadsItsWireFormat) {
     Evaluation back0(c0);
     EXPECT_EQ(err.Text(), "");
     EXPECT_EQ(Printed(back0), "0\n");
+    EXPECT_TRUE(back0.IsComplete());  // empty, but all that was sent
     EXPECT_TRUE(c0.unread.empty());
 }
 
@@ -144,6 +146,20 @@ TEST(Evaluation, ReaderStopsAtItsFirstFailureAndIsLeftEmpty) {
         EXPECT_EQ(err.Text(), std::string("Error (-7") + texts[k - 1] + "\n") << k;
         EXPECT_EQ(c.operations, k) << k;
         EXPECT_EQ(Printed(e), "0\n") << k;
+        EXPECT_FALSE(e.IsComplete()) << k;
+    }
+}
+
+TEST(Evaluation, ReaderOfATruncatedRecordIsNotComplete) {
+    for (size_t kept : {0, 1, 2, 3, 4}) {  // of the 5 numbers a record of two values takes
+        FakeChannel c;
+        std::deque<double> whole = {2, 1.5, 2.5, 4, 5};
+        c.unread.assign(whole.begin(), whole.begin() + static_cast<long>(kept));
+        CerrCapture err;
+        Evaluation e(c);
+        EXPECT_FALSE(e.IsComplete()) << kept;
+        EXPECT_EQ(Printed(e), "0\n") << kept;
+        EXPECT_NE(err.Text(), "") << kept;
     }
 }
 
@@ -155,6 +171,7 @@ TEST(Evaluation, ReaderRefusesANegativeLength) {
     EXPECT_EQ(err.Text(), "Error (-12) in unpacking length of the evaluation\n");
     EXPECT_EQ(c.operations, 1);
     EXPECT_EQ(Printed(e), "0\n");
+    EXPECT_FALSE(e.IsComplete());
 }
 
 }  // namespace

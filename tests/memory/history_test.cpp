@@ -6,6 +6,7 @@
 #include "cerr_capture.h"
 #include "evaluation.h"
 #include "fake_channel.h"
+#include "PvmChannel.h"
 #include "history.h"
 
 namespace {
@@ -153,6 +154,68 @@ TEST(MHistory, ReaderReportsEveryFailureAndReadsEverything) {
             if (i + 1 != k) {
                 EXPECT_EQ(got[i], sent[i]) << "failed item " << k << ", item " << i + 1;
             }
+        }
+    }
+}
+
+// A fake channel that tells the size of its message, as PVM does: every
+// number a wire item of 4 bytes, plus extra_bytes.
+class SizedFakeChannel : public FakeChannel, public SizedMessage {
+public:
+    int extra_bytes = 0;
+    int ReceivedBytes() override { return static_cast<int>(sent_) * WIRE_ITEM_BYTES + extra_bytes; }
+    void Seal() { sent_ = unread.size(); }  // the message is what is queued now
+
+private:
+    size_t sent_ = 0;
+};
+
+// Told that it is alone in its message, a record on a channel other than
+// PVM's (whose wire words it cannot take) reads as without the hint, item by
+// item, whether the message holds all of it, more, or less.
+TEST(MHistory, ReaderAloneInAMessageOfAnotherChannelReadsItemByItem) {
+    MHistory h(2, 3);
+    h.IncrCounter(1);
+    for (int j = 0; j < 3; j++) {
+        h.AddEvaluation(1.5f + j, j, 10 + j);
+        h.AddEvaluation(-2.0f * j, j, 20 + j);
+    }
+    const std::vector<std::string> sent = Fields(h);
+    struct Case {
+        const char* what;
+        int dropped;      // numbers cut off the end of the message
+        int extra_bytes;  // bytes the message holds beyond its numbers
+    };
+    const Case cases[] = {
+        {"whole", 0, 0},
+        {"with bytes after the record", 0, 8},
+        {"last item cut", 1, 0},
+        {"last two items cut", 2, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool alone : {false, true}) {
+            SizedFakeChannel channel;
+            h.WriteHistory(channel);
+            for (int i = 0; i < c.dropped; i++) channel.unread.pop_back();
+            channel.extra_bytes = c.extra_bytes;
+            channel.Seal();
+            int before = channel.operations;
+            CerrCapture err;
+            MHistory back(channel, alone);
+            std::string errors = err.Text();
+            std::string lines;
+            for (int i = 0; i < c.dropped; i++) lines += "Error (-5) in unpacking counters\n";
+            EXPECT_EQ(errors, lines) << c.what << " " << alone;
+            if (c.dropped == 0) {
+                EXPECT_TRUE(back.IsComplete()) << c.what << " " << alone;
+                EXPECT_EQ(Fields(back), sent) << c.what << " " << alone;
+            } else {
+                EXPECT_FALSE(back.IsComplete()) << c.what << " " << alone;
+                std::vector<std::string> got = Fields(back);
+                for (size_t i = 0; i + c.dropped < sent.size(); i++)
+                    EXPECT_EQ(got[i], sent[i]) << c.what << " " << alone << ", item " << i + 1;
+            }
+            EXPECT_EQ(channel.operations - before, 3 + 3 * 7) << c.what << " " << alone;
         }
     }
 }

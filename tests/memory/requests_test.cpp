@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <pvm3.h>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "PvmChannel.h"
 #include "cerr_capture.h"
 #include "evaluation.h"
+#include "fake_channel.h"
 #include "files.h"
 #include "history.h"
 #include "memory_peer_support.h"
@@ -103,8 +105,14 @@ const RequestCase CASES[] = {
     {"EvaluationSyntaxNoNames", "6 reply 10 i:-2", EvalNoNames, "", "null", "Error: Got sytax error on: \n"},
     {"EvaluationErrorCode", "6 reply 10 i:-1", Eval, "", "null", "Error code: -1\n"},
     {"EvaluationOtherTag", "6 reply 32", Eval, "", "null", "Error: Got message tag 32 instead of 7\n"},
-    {"EvaluationHugeLength", "6 reply 7 i:100000000 fv:1", Eval, "", "0\n",
+    // As for a history below: a reply that does not hold a whole record
+    // is refused after the reader's own line.
+    {"EvaluationHugeLength", "6 reply 7 i:100000000 fv:1", Eval, "", "null",
      "Error (-12) in unpacking length of the evaluation\n"},
+    {"EvaluationEmpty", "6 reply 7", Eval, "", "null", "Error (-5) in unpacking length of the evaluation\n"},
+    {"EvaluationShortValues", "6 reply 7 i:2 fv:1.5", Eval, "", "null", "Error (-5) reading evaluations\n"},
+    {"EvaluationNoSources", "6 reply 7 i:2 fv:1.5,-3", Eval, "", "null", "Error (-5) reading source\n"},
+    {"EvaluationShortSources", "6 reply 7 i:2 fv:1.5,-3 iv:3", Eval, "", "null", "Error (-5) reading source\n"},
     {"HistoryReturned", "31 read s reply 32 i:2 iv:3,4 i:1 f:5 f:inf f:1 f:9 i:3 i:-1 i:7", History, "s:cost",
      "2 [3 4 ] 1 (5 inf 1 -1 7)", ""},
     {"HistoryFailedTag", "31 reply 33", History, "", "null", "Error: Got message tag 33 instead of 32\n"},
@@ -192,6 +200,29 @@ TEST_P(RequestsToAnEndingMemory, FailWithTheTaskNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Memory, RequestsToAnEndingMemory, ::testing::ValuesIn(ENDING_CASES),
                          [](const ::testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+
+// A whole history reply is taken in wire words (ReadWireWords): every item
+// of the record, totals and value counts too, comes out as typed reads of
+// each would give it, signs, fractions and infinities included.
+TEST(Request, AWholeHistoryReplyReadsAsItemByItem) {
+    ASSERT_GT(pvm_mytid(), 0);
+    const char* items = "i:3 iv:7,-2,2147483647 i:2 f:0.1 f:-inf f:-3.25 f:1e+30 i:-4 i:9 i:-1 "
+                        "f:inf f:2.5e-07 f:-0 f:6 i:2147483647 i:-2147483648 i:0";
+    MemoryPeer peer(std::string("31 reply 32 ") + items + "\n");
+    ASSERT_GT(peer.Tid(), 0) << peer.Errors();
+    PvmChannel memory(peer.Tid());
+    CerrCapture err;
+    std::unique_ptr<MHistory> history(memory.RequestHistory("a b"));
+    EXPECT_EQ(err.Text(), "");
+    ASSERT_TRUE(history);
+    FakeChannel fields;
+    history->WriteHistory(fields);
+    std::string got;
+    for (const std::string& f : fields.written) got += (got.empty() ? "" : " ") + f;
+    EXPECT_EQ(got, "i:3 iv:7,-2,2147483647 i:2 f:0.1 f:-inf f:-3.25 f:1e+30 i:-4 i:9 i:-1 "
+                   "f:inf f:2.5e-07 f:-0 f:6 i:2147483647 i:-2147483648 i:0");
+    pvm_exit();
+}
 
 TEST(Request, ALateReplyIsTakenAsTheNextRequestsReply) {
     ASSERT_GT(pvm_mytid(), 0);

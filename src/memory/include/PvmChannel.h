@@ -3,6 +3,7 @@
 
 #include "Channel.h"
 
+#include <cstdint>
 #include <string>
 
 // A Channel to one PVM task, in PVM's default (machine-independent)
@@ -71,12 +72,30 @@ protected:
     ~SizedMessage() = default;
 };
 
+// The size in bytes of the message being read: PVM's for a PvmChannel, the
+// channel's own for a SizedMessage; -1 when the channel tells none, -2 when
+// PVM tells none.
+int MessageBytes(Channel& channel);
+
+// Reads the next count wire items of the message being read, in one unpack,
+// as their 4 bytes each in host order, when the channel is a PvmChannel and
+// the message is in PVM's default encoding (XDR, where an int or a float is
+// those 4 bytes, big-endian); the caller takes each word as the int or float
+// it holds. 0 when read; 1, with nothing read, when the channel or the
+// message's encoding does not allow it; PVM's negative code when the read
+// fails. For a reader that knows the items are there, as a typed read of
+// each would find them.
+int ReadWireWords(Channel& channel, std::uint32_t* words, int count);
+
 // Checks a count just read from the current message before anything is
 // allocated from it: 0 when the count can be true, else a negative code
 // (PVM's "can't decode message"). A count must not be negative and, on a
 // PvmChannel or a SizedMessage, count items of item_bytes each must fit in
 // the bytes of the message received.
 int CheckWireCount(Channel& channel, int count, int item_bytes = WIRE_ITEM_BYTES);
+// The same with the message's size as MessageBytes gave it, for a reader
+// that checks several counts of one message.
+int CheckWireCount(int count, int item_bytes, int message_bytes);
 
 // A task id in decimal and as PVM writes it: "262145 (t40001)".
 std::string TaskIdText(int tid);

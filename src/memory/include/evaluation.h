@@ -13,7 +13,8 @@ class Evaluation {
 public:
     Evaluation(int length, int value);  // every value set to value, every source -1
     // Decodes a record from the message being read. On a failed or
-    // impossible read the error is reported and the record is left empty.
+    // impossible read the error is reported and the record is left empty;
+    // IsComplete then says false.
     explicit Evaluation(Channel& channel);
     ~Evaluation();
     Evaluation(const Evaluation&) = delete;
@@ -25,6 +26,8 @@ public:
     int GetValue(int position, float& value);
     // 1 after storing value and source; 0 for an invalid position.
     int SetValue(int source, int position, float value);
+    // False for a record decoded from a message that did not hold all of it.
+    bool IsComplete() const { return complete; }
 
     void WriteEvaluationData(Channel& channel);          // appends the record to the message
     void WriteEvaluationData(const char* file_name);
@@ -40,6 +43,7 @@ private:
     float* evaluations;
     int* sources;
     int length;
+    bool complete = true;
 };
 
 #endif

@@ -18,8 +18,11 @@ public:
     // Decodes a record from the message being read. Every item is read and
     // each failure reported; a count that fails to read or cannot be true
     // leaves the arrays it sizes empty. IsComplete tells whether every item
-    // was read.
-    explicit MHistory(Channel& channel);
+    // was read. alone_in_message says that the record is read from the
+    // start of the message (a history reply), which lets the reader take
+    // the parts that the message's size shows to be there in one unpack
+    // each, with the same result.
+    explicit MHistory(Channel& channel, bool alone_in_message = false);
     // The counters and the listed evaluations of source (entry j describes
     // the j-th element); totals and value counts start at zero.
     MHistory(MHistory* source, list<int> evaluations, int counter_length);
@@ -53,7 +56,8 @@ public:
 private:
     void AllocateCounters(int wanted);
     void AllocateEvaluations(int wanted);
-    int ReadCount(Channel& channel, int item_bytes, const char* what);
+    int ReadCount(Channel& channel, int message_bytes, int item_bytes, const char* what);
+    bool Holds(int message_bytes, long long read, long long items) const;
     bool Note(int result, const char* what);
 
     int counter_length;

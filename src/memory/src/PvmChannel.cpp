@@ -2,6 +2,7 @@
 
 #include "wire_string.h"
 
+#include <arpa/inet.h>
 #include <sys/time.h>
 
 #include <cstring>
@@ -139,9 +140,7 @@ DirectRouteAsked::~DirectRouteAsked() {
     if (before >= 0) pvm_setopt(PvmRoute, before);
 }
 
-// The size of the message being read: PVM's for a PvmChannel, the
-// channel's own for a SizedMessage; -1 when the channel tells none.
-static int ReceivedBytes(Channel& channel) {
+int MessageBytes(Channel& channel) {
     if (dynamic_cast<PvmChannel*>(&channel)) {
         int bytes = 0, tag = 0, sender = 0;
         return pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &sender) < 0 ? -2 : bytes;
@@ -151,10 +150,36 @@ static int ReceivedBytes(Channel& channel) {
 }
 
 int CheckWireCount(Channel& channel, int count, int item_bytes) {
+    return count < 0 ? PvmBadMsg : CheckWireCount(count, item_bytes, MessageBytes(channel));
+}
+
+int CheckWireCount(int count, int item_bytes, int message_bytes) {
     if (count < 0) return PvmBadMsg;
-    int bytes = ReceivedBytes(channel);
-    if (bytes == -1) return 0;
-    return bytes >= 0 && static_cast<long long>(count) * item_bytes <= bytes ? 0 : PvmBadMsg;
+    if (message_bytes == -1) return 0;
+    return message_bytes >= 0 && static_cast<long long>(count) * item_bytes <= message_bytes ? 0 : PvmBadMsg;
+}
+
+// The encoding PVM gives a message built in its default encoding, as
+// pvm_getminfo tells it, taken once from a buffer made and freed at once.
+static int DefaultEncoding() {
+    static const int encoding = [] {
+        pvmminfo info{};
+        int buffer = pvm_mkbuf(PvmDataDefault);
+        int result = buffer < 0 ? buffer : pvm_getminfo(buffer, &info);
+        if (buffer >= 0) pvm_freebuf(buffer);
+        return result < 0 ? -1 : info.enc;
+    }();
+    return encoding;
+}
+
+int ReadWireWords(Channel& channel, std::uint32_t* words, int count) {
+    if (!dynamic_cast<PvmChannel*>(&channel) || count < 0) return 1;
+    pvmminfo info{};
+    if (pvm_getminfo(pvm_getrbuf(), &info) < 0 || DefaultEncoding() < 0 || info.enc != DefaultEncoding()) return 1;
+    int result = pvm_upkbyte(reinterpret_cast<char*>(words), count * WIRE_ITEM_BYTES, 1);
+    if (result < 0) return result;
+    for (int i = 0; i < count; i++) words[i] = ntohl(words[i]);
+    return 0;
 }
 
 std::string TaskIdText(int tid) {

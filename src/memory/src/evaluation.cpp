@@ -15,11 +15,12 @@ Evaluation::Evaluation(Channel& channel) : evaluations(nullptr), sources(nullptr
     int announced = 0;
     int result = channel.ReadInt(announced);
     if (result >= 0) result = CheckWireCount(channel, announced);
-    if (ReportFailure(result, ") in unpacking length of the evaluation")) return;
+    complete = !ReportFailure(result, ") in unpacking length of the evaluation");
+    if (!complete) return;
     Allocate(announced, 0.0f);
-    if (ReportFailure(channel.ReadFloatVector(evaluations, length, 1), ") reading evaluations") ||
-        ReportFailure(channel.ReadIntVector(sources, length, 1), ") reading source"))
-        Release();
+    complete = !ReportFailure(channel.ReadFloatVector(evaluations, length, 1), ") reading evaluations") &&
+               !ReportFailure(channel.ReadIntVector(sources, length, 1), ") reading source");
+    if (!complete) Release();
 }
 
 Evaluation::~Evaluation() { Release(); }

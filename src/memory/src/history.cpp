@@ -1,8 +1,10 @@
 #include "history.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "Channel.h"
 #include "PvmChannel.h"
@@ -22,10 +24,10 @@ MHistory::MHistory(int counters_wanted, int evaluations_wanted) {
 
 // A count read from the wire, or 0 (reported) when it failed to read or
 // cannot be true for the message.
-int MHistory::ReadCount(Channel& channel, int item_bytes, const char* what) {
+int MHistory::ReadCount(Channel& channel, int message_bytes, int item_bytes, const char* what) {
     int count = 0;
     int result = channel.ReadInt(count);
-    if (result >= 0) result = CheckWireCount(channel, count, item_bytes);
+    if (result >= 0) result = CheckWireCount(count, item_bytes, message_bytes);
     return Note(result, what) ? 0 : count;
 }
 
@@ -36,11 +38,48 @@ bool MHistory::Note(int result, const char* what) {
     return true;
 }
 
-MHistory::MHistory(Channel& channel) {
-    AllocateCounters(ReadCount(channel, WIRE_ITEM_BYTES, ") in packing counter length"));
-    Note(channel.ReadIntVector(counters, counter_length, 1), ") in packing counters");
-    AllocateEvaluations(ReadCount(channel, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
+// Whether a message read from its start holds items more wire items after
+// the read ones, when the record has been read whole so far.
+bool MHistory::Holds(int message_bytes, long long read, long long items) const {
+    return complete && message_bytes - read * WIRE_ITEM_BYTES >= items * WIRE_ITEM_BYTES;
+}
+
+// A record alone in its message, read from its start, takes its counters and
+// its entries as wire words, one unpack each, when the message's size shows
+// that they are there and its encoding allows it (ReadWireWords): what
+// item-by-item reads would give, for a fraction of their cost. Otherwise,
+// and for a message cut short, every item is read by itself, each failure
+// reported.
+MHistory::MHistory(Channel& channel, bool alone_in_message) {
+    const int bytes = MessageBytes(channel);  // one message throughout
+    AllocateCounters(ReadCount(channel, bytes, WIRE_ITEM_BYTES, ") in packing counter length"));
+    int result = 1;
+    if (alone_in_message && Holds(bytes, 1, counter_length))
+        result = ReadWireWords(channel, reinterpret_cast<std::uint32_t*>(counters), counter_length);
+    if (result == 1) result = channel.ReadIntVector(counters, counter_length, 1);
+    Note(result, ") in packing counters");
+    AllocateEvaluations(ReadCount(channel, bytes, ENTRY_ITEMS * WIRE_ITEM_BYTES, ") in packing counter length"));
     const char* what = ") in unpacking counters";
+    const long long entry_items = static_cast<long long>(evaluation_count) * ENTRY_ITEMS;
+    if (alone_in_message && Holds(bytes, 2LL + counter_length, entry_items)) {
+        std::uint32_t few[4 * ENTRY_ITEMS];  // a request's evaluations, mostly
+        std::vector<std::uint32_t> more;
+        std::uint32_t* words = few;
+        if (entry_items > 4 * ENTRY_ITEMS) {
+            more.resize(static_cast<size_t>(entry_items));
+            words = more.data();
+        }
+        result = ReadWireWords(channel, words, static_cast<int>(entry_items));
+        if (result == 0) {
+            const std::uint32_t* w = words;
+            for (int i = 0; i < evaluation_count; i++, w += ENTRY_ITEMS) {
+                for (int k = 0; k < 4; k++) std::memcpy(max_eval + i + k * evaluation_count, w + k, sizeof(float));
+                for (int k = 0; k < 3; k++) active_totals[i + k * evaluation_count] = static_cast<int>(w[4 + k]);
+            }
+            return;
+        }
+        if (Note(result, what)) return;
+    }
     for (int i = 0; i < evaluation_count; i++) {
         Note(channel.ReadFloat(max_eval[i]), what);
         Note(channel.ReadFloat(min_eval[i]), what);
@@ -71,13 +110,8 @@ MHistory::MHistory(MHistory* source, list<int> evaluations, int counters_wanted)
 
 MHistory::~MHistory() {
     delete[] counters;
-    delete[] max_eval;
-    delete[] min_eval;
-    delete[] av_eval;
-    delete[] totals;
-    delete[] active_totals;
-    delete[] max_solutions;
-    delete[] min_solutions;
+    delete[] max_eval;       // the block of the four float arrays
+    delete[] active_totals;  // the block of the three int arrays
 }
 
 // The allocations take a negative count as no size.
@@ -86,16 +120,20 @@ void MHistory::AllocateCounters(int wanted) {
     counters = new int[counter_length]();
 }
 
-// Every entry gets the values of one that has seen no value yet.
+// Every entry gets the values of one that has seen no value yet. The
+// per-evaluation arrays share two blocks, one of floats (maxima, minima,
+// averages, totals) and one of ints (value counts, holders of the maxima,
+// of the minima), in that order, each array evaluation_count long: two
+// allocations a record instead of seven.
 void MHistory::AllocateEvaluations(int wanted) {
     evaluation_count = wanted < 0 ? 0 : wanted;
-    max_eval = new float[evaluation_count];
-    min_eval = new float[evaluation_count];
-    av_eval = new float[evaluation_count];
-    totals = new float[evaluation_count];
-    active_totals = new int[evaluation_count];
-    max_solutions = new int[evaluation_count];
-    min_solutions = new int[evaluation_count];
+    max_eval = new float[4 * static_cast<size_t>(evaluation_count)];
+    min_eval = max_eval + evaluation_count;
+    av_eval = min_eval + evaluation_count;
+    totals = av_eval + evaluation_count;
+    active_totals = new int[3 * static_cast<size_t>(evaluation_count)];
+    max_solutions = active_totals + evaluation_count;
+    min_solutions = max_solutions + evaluation_count;
     for (int i = 0; i < evaluation_count; i++) {
         max_eval[i] = FRESH_MAX;
         min_eval[i] = NO_MIN;

@@ -3,6 +3,7 @@
 // announces. A field of an accepted reply that cannot be read makes the
 // request fail with its failure value.
 #include <iostream>
+#include <memory>
 #include <utility>
 
 #include "Channel.h"
@@ -97,10 +98,19 @@ static void ReportInvalidRequest(Channel& channel, const char* names) {
         std::cerr << "Error code: " << code << std::endl;
 }
 
+// The record a reply holds, decoded from the message being read; null when
+// the reply does not hold all of it, after the record's reader has reported
+// what it could not read.
+template <class Record, class... Options>
+static Record* WholeRecord(Channel& channel, Options... options) {
+    std::unique_ptr<Record> record(new Record(channel, options...));
+    return record->IsComplete() ? record.release() : nullptr;
+}
+
 Evaluation* Channel::RequestEvaluation(int id, const char* names) {
     SendRequest(*this, REQUEST_EVALUATION, id, names);
     int tag = GetResponse(-1);
-    if (tag == EVALUATION_RETURNED) return new Evaluation(*this);
+    if (tag == EVALUATION_RETURNED) return WholeRecord<Evaluation>(*this);
     if (tag == SOLUTION_INVALID)
         std::cerr << "Solution number " << id << " invalid." << std::endl;
     else if (tag == EVALUATION_REQUEST_INVALID)
@@ -110,17 +120,10 @@ Evaluation* Channel::RequestEvaluation(int id, const char* names) {
     return nullptr;
 }
 
-// A reply that does not hold a whole record is no history: the reader has
-// reported what it could not read.
 MHistory* Channel::RequestHistory(const char* names) {
     SendRequest(*this, REQUEST_HISTORY, names);
     int tag = GetResponse(-1);
-    if (tag == HISTORY_RETURNED) {
-        MHistory* history = new MHistory(*this);
-        if (history->IsComplete()) return history;
-        delete history;
-        return nullptr;
-    }
+    if (tag == HISTORY_RETURNED) return WholeRecord<MHistory>(*this, true);  // the reply holds only the record
     if (tag == EVALUATION_REQUEST_INVALID)
         ReportInvalidRequest(*this, names);
     else
