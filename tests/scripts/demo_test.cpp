@@ -90,6 +90,13 @@ protected:
         return HoldsWithin(kMomentLimit, [&] { return ReadWholeFile(state_ + "/memory.log").find("\n31 ") != std::string::npos; });
     }
 
+    // MarkedPid(part), once the monitor has polled too; 0 when either is not
+    // seen in time.
+    pid_t PolledWith(const std::string& part) {
+        const pid_t pid = MarkedPid(part);
+        return pid > 0 && MonitorPolled() ? pid : 0;
+    }
+
     // Expects the demo's private daemon folder, the servers' pid files and
     // every process the demo started to be gone.
     void ExpectNothingLeft() {
@@ -389,9 +396,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, MonitorEndingEarly,
 TEST_F(Demo, FailsWhenTheSampleMemoryEnds) {
     Hold();
     Start(state_);
-    const pid_t memory = MarkedPid("/memory_peer ");
+    const pid_t memory = PolledWith("/memory_peer ");
     ASSERT_GT(memory, 0) << demo_->Script().Output() << demo_->Script().Errors();
-    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
     ASSERT_EQ(kill(memory, SIGKILL), 0);
     HoldsWithin(kMomentLimit, [&] { return ReadWholeFile(state_ + "/monitor.out").find(" has ended: no more polls") != std::string::npos; });
     Release();
@@ -504,9 +510,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, ServerEndingEarly,
 TEST_F(Demo, SaysNothingOfTheRecordOfADaemonThatEnded) {
     Hold();
     Start(state_);
-    const pid_t monitor = MarkedPid("/zorvane ");
+    const pid_t monitor = PolledWith("/zorvane ");
     ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
-    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
     daemon_folder_ = FirstLine(state_ + "/pvm_tmp");
     const pid_t pvmd = std::atoi(FirstLine(state_ + "/pvmd.pid").c_str());
     ASSERT_GT(pvmd, 0);
@@ -540,9 +545,8 @@ TEST_P(DemoWithTermIgnored, KillsWhatIsLeftWithoutAWord) {
     const Ending& ending = GetParam();
     Hold();
     Start(state_, "", {"/usr/bin/env", "--ignore-signal=TERM"});
-    const pid_t monitor = MarkedPid("/zorvane ");
+    const pid_t monitor = PolledWith("/zorvane ");
     ASSERT_GT(monitor, 0) << demo_->Script().Output() << demo_->Script().Errors();
-    ASSERT_TRUE(MonitorPolled()) << demo_->Script().Output() << demo_->Script().Errors();
     const std::string status = ReadWholeFile("/proc/" + std::to_string(monitor) + "/status");
     const size_t at = status.find("SigIgn:");
     ASSERT_NE(at, std::string::npos) << status;
