@@ -44,29 +44,23 @@ declare -A servers  # NAME=PID:START of each server this run started
 cleanup() {
     set +e
     stop_jobs 3  # the probe, the sample memory, the monitor
-    if [ "$started_xvfb" -eq 1 ]; then
-        forget_ended xvfb
-        "$fixtures/xvfb.sh" stop "$state"
-        rm -f "$state/xvfb.err"
-    fi
-    if [ "$started_pvmd" -eq 1 ]; then
-        forget_ended pvmd
-        "$fixtures/pvmd.sh" stop "$state"
-        rm -f "$state/pvmd.err"
-    fi
+    if [ "$started_xvfb" -eq 1 ]; then stop_server xvfb; fi
+    if [ "$started_pvmd" -eq 1 ]; then stop_server pvmd; fi
     stop_marked 3
     untie
 }
 on_exit cleanup
 
-# forget_ended NAME: drops the record of the server this run started
-# (tests/fixtures/NAME.sh) once that server has ended: the stop has none
-# to stop, and no stale record to report.
-forget_ended() {
-    local pid start
-    read -r pid start 2>/dev/null <"$state/$1.pid" || return 0
-    [ "$pid:$start" = "${servers[$1]:-}" ] && ! job_runs "$pid:$start" || return 0
-    rm -f "$state/$1.pid"
+# stop_server NAME: stops the fixture's server (tests/fixtures/NAME.sh). One
+# that this run started and has seen end is named to the stop, which drops
+# its record without a line about a stale one; the record itself goes only
+# once the stop's clean-up is done, so that a stop cut short leaves it to
+# the server's watcher, which does the whole stop again.
+stop_server() {
+    local ended=${servers[$1]:-}
+    [ -n "$ended" ] && ! job_runs "$ended" || ended=""
+    "$fixtures/$1.sh" stop "$state" $ended
+    rm -f "$state/$1.err"
 }
 
 # wait_for_line PATTERN FILE TENTHS [JOB]: waits up to TENTHS tenths of a
@@ -105,8 +99,7 @@ memory_ended() {
 # (Xlib's "X connection to :N broken" or "fatal IO error ... on X server"), or
 # "failed" after a screenshot that failed, it waits up to 10 s for the
 # display's end: its process may still be seen running for a while after
-# its clients were cut off (its end is then the cause of theirs). Its
-# record goes: the stop has no server to stop, nor one to report.
+# its clients were cut off (its end is then the cause of theirs).
 display_ended() {
     local limit=0
     if [ "${1:-}" = failed ] ||
@@ -116,7 +109,6 @@ display_ended() {
     for ((; limit > 0; limit--)); do job_runs "$xvfb_job" || break; sleep 0.1; done
     ! job_runs "$xvfb_job" || return 1
     echo "the virtual display ended during the run" >&5
-    rm -f "$state/xvfb.pid"
 }
 
 # start_server NAME: starts the fixture's server (tests/fixtures/NAME.sh) for
