@@ -11,6 +11,7 @@
 
 const double kLimit = 20;
 const double kSoon = 10;
+const double kAnswerLimit = 60;
 const char kNames[] = "cost area";
 const char kLostDaemonLine[] = "lost contact with the PVM daemon\n";
 

@@ -23,6 +23,11 @@ extern const double kLimit;
 // lost): room for a loaded machine, yet far below the 1000 s pause the
 // tests set to tell "at once" from "at the next poll".
 extern const double kSoon;
+// For an answer to a command whose speed is not what is tested: on a loaded
+// machine each of the X round trips that a command or the poll before it
+// makes (windows opened, an update) waits for the display server's turn,
+// and a command took over 10 s on two busy cores.
+extern const double kAnswerLimit;
 extern const char kNames[];  // the evaluations the sample memory is asked for
 extern const char kLostDaemonLine[];  // the monitor's line once its PVM daemon is lost
 
@@ -54,7 +59,7 @@ protected:
     // Sends cmd to the monitor and waits at most limit_s for the answer;
     // past that the monitor is killed, which ends the waiting. The first
     // call enrols this process, its commands sent through the daemon.
-    RemoteAnswer Ask(const std::string& cmd, double limit_s = 10);
+    RemoteAnswer Ask(const std::string& cmd, double limit_s = kAnswerLimit);
     TclPvmInterp& Client();
     // Has the monitor evaluate cmd; false when it does not answer in time.
     bool Remote(const std::string& cmd, std::string* result);
