@@ -51,15 +51,14 @@ cleanup() {
 }
 on_exit cleanup
 
-# stop_server NAME: stops the fixture's server (tests/fixtures/NAME.sh). One
-# that this run started and has seen end is named to the stop, which drops
-# its record without a line about a stale one; the record itself goes only
-# once the stop's clean-up is done, so that a stop cut short leaves it to
-# the server's watcher, which does the whole stop again.
+# stop_server NAME: stops the fixture's server (tests/fixtures/NAME.sh),
+# naming to the stop the one this run started: should it have ended, by the
+# time the demo looked or only since, its record goes without a line about
+# a stale one. The record itself goes only once the stop's clean-up is
+# done, so that a stop cut short leaves it to the server's watcher, which
+# does the whole stop again.
 stop_server() {
-    local ended=${servers[$1]:-}
-    [ -n "$ended" ] && ! job_runs "$ended" || ended=""
-    "$fixtures/$1.sh" stop "$state" $ended
+    "$fixtures/$1.sh" stop "$state" ${servers[$1]:-}
     rm -f "$state/$1.err"
 }
 
