@@ -92,7 +92,9 @@ ctest_pid=$!  # setsid makes CTest's own process the leader: the group's id
 job_started
 # Killed outright, this script leaves its log's tee to end with the last
 # of its writers: the watcher holds no end of it.
-tie "$job" 30 marked 3>&-
+# Then the fixtures' stops drop what a fixture's start, cut short as CTest
+# began it, left of its record, as finish does.
+tie "$job" 30 marked bash -c '"$1" stop "$3"; "$2" stop "$3"' stop "$fixtures/pvmd.sh" "$fixtures/xvfb.sh" "$build/fixtures" 3>&-
 wait "$ctest_pid" 2>/dev/null
 status=$?
 finish

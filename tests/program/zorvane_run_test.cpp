@@ -48,7 +48,7 @@ TEST_F(ShownProgram, ShowsTheMemoryUntilToldToQuit) {
     // A group's button shows its graph window; the others stay withdrawn.
     ASSERT_TRUE(Remote(".statistics.f.b.g0.a invoke; .statistics.f.b.g1.max invoke; "
                        "wm geometry .graph0_all +[expr {[winfo reqwidth .statistics] + 8}]+0; "
-                       "wm geometry .graph1_max +[expr {[winfo reqwidth .statistics] + 8}]+320; update; "
+                       "wm geometry .graph1_max +[expr {[winfo reqwidth .statistics] + 8}]+320; update idletasks; "
                        "lmap w {0_all 0_min 0_max 1_all 1_min 1_max} {wm state .graph$w}",
                        &result));
     EXPECT_EQ(result, "normal withdrawn withdrawn withdrawn withdrawn normal");

@@ -54,7 +54,7 @@ protected:
     // X window (Tk's wrapper), where a window manager sends it.
     void CloseFromWindowManager(const std::string& w) {
         std::string frame;
-        ASSERT_TRUE(Remote("update; wm frame " + w, &frame));
+        ASSERT_TRUE(Remote("update idletasks; wm frame " + w, &frame));
         ChildProcess::Result r = RunProcess({WM_CLOSE, frame}, "", kLimit);
         ASSERT_EQ(r.status, 0) << r.err;
     }
@@ -114,7 +114,7 @@ TEST_F(Windows, WindowManagerCloseWithdrawsAGraphWindow) {
         SCOPED_TRACE(w.window);
         const std::string window = w.window, button = w.button;
         std::string state;
-        ASSERT_TRUE(Remote(button + " invoke; update; wm state " + window, &state));
+        ASSERT_TRUE(Remote(button + " invoke; update idletasks; wm state " + window, &state));
         ASSERT_EQ(state, "normal");
         CloseFromWindowManager(window);
         ASSERT_TRUE(RemoteUntil("wm state " + window, "withdrawn"));
@@ -124,7 +124,7 @@ TEST_F(Windows, WindowManagerCloseWithdrawsAGraphWindow) {
         ASSERT_TRUE(Remote("llength [.graph0_all.g element cget max -data]", &polls));
         ASSERT_TRUE(WaitForPolls(std::stoi(polls) / 2 + 3));
         EXPECT_GT(Points(window + ".g", w.element), shown);
-        ASSERT_TRUE(Remote(button + " invoke; update; wm state " + window, &state));
+        ASSERT_TRUE(Remote(button + " invoke; update idletasks; wm state " + window, &state));
         EXPECT_EQ(state, "normal");
     }
     ExitFromConsole();
