@@ -35,8 +35,7 @@ tee_job=$!:$start
 # The tee ends once every writer has: all that the suite started.
 finish() {
     stop_jobs 30
-    "$fixtures/pvmd.sh" stop "$build/fixtures"
-    "$fixtures/xvfb.sh" stop "$build/fixtures"
+    "$fixtures/stop_servers.sh" "$build/fixtures"
     sweep 10
     untie
     exec 3>&-
@@ -94,7 +93,7 @@ job_started
 # of its writers: the watcher holds no end of it.
 # Then the fixtures' stops drop what a fixture's start, cut short as CTest
 # began it, left of its record, as finish does.
-tie "$job" 30 marked bash -c '"$1" stop "$3"; "$2" stop "$3"' stop "$fixtures/pvmd.sh" "$fixtures/xvfb.sh" "$build/fixtures" 3>&-
+tie "$job" 30 marked "$fixtures/stop_servers.sh" "$build/fixtures" 3>&-
 wait "$ctest_pid" 2>/dev/null
 status=$?
 finish

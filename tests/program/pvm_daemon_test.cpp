@@ -14,14 +14,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "child_process.h"
 #include "files.h"
@@ -79,21 +82,67 @@ TEST(PvmDaemon, StartsAndStopsWithALongStateFolder) {
     fs::remove_all(state);
 }
 
+// A task killed while its direct route waits for its peer leaves the
+// route's socket in the daemon's folder, named after its pid; a later task
+// given the same pid (pids come round within a long suite) could then open
+// no route, nor enrol. The fixture's watcher removes such files once their
+// task has ended, and keeps those of live tasks and the daemon's own.
+TEST(PvmDaemon, WatcherRemovesTheFilesOfEndedTasks) {
+    const std::string state = kStateParent + "/tended";
+    fs::remove_all(state);
+    ASSERT_TRUE(fs::create_directories(state));
+    ChildProcess::Result started = RunProcess({kPvmd, "start", state, std::to_string(getpid())}, "", kLimit);
+    ASSERT_EQ(started.status, 0) << started.out << started.err;
+    const std::string pvm_tmp = FirstLine(state + "/pvm_tmp");
+
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const auto TaskFile = [&](pid_t pid, int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/pvmtmp%06d.%d", static_cast<int>(pid), n);
+        return pvm_tmp + name;
+    };
+    // The live task's file is there before the ended task's, so the look
+    // that removes the latter has seen it.
+    const std::vector<std::string> kept = {TaskFile(getpid(), 1)};
+    const std::vector<std::string> left = {TaskFile(ended, 0), TaskFile(ended, 1), TaskFile(ended, 12)};
+    for (const auto& files : {kept, left})
+        for (const std::string& file : files) ASSERT_TRUE(std::ofstream(file)) << file;
+    EXPECT_TRUE(HoldsWithin(kLimit, [&] {
+        return std::none_of(left.begin(), left.end(), [](const std::string& f) { return fs::exists(f); });
+    }));
+    EXPECT_TRUE(fs::exists(kept[0]));
+
+    setenv("PVM_TMP", pvm_tmp.c_str(), 1);  // the daemon still takes tasks
+    int tid = pvm_mytid();
+    EXPECT_GT(tid, 0);
+    if (tid > 0) pvm_exit();
+
+    EXPECT_EQ(RunProcess({kPvmd, "stop", state}, "", kLimit).status, 0);
+    EXPECT_FALSE(fs::exists(pvm_tmp));
+    fs::remove_all(state);
+}
+
 // A test process killed while it has a daemon of its own (as its time limit
 // kills it) leaves no daemon behind, and neither the daemon's folder nor its
 // state folder, also when the daemon died first (as the lost-daemon tests
 // kill it).
 class KilledHolder : public ::testing::TestWithParam<bool> {};
 
-// Counts the children of pid not seen at its first call for that pid.
-class ChildrenSeen {
+// Counts the sleeps among the children of pid not seen at its first call
+// for that pid (the watcher's other children, its clean-up's rm, are not
+// looks).
+class SleepsSeen {
 public:
     int operator()(pid_t pid) {
         const std::string p = std::to_string(pid);
         std::istringstream children(ReadWholeFile("/proc/" + p + "/task/" + p + "/children"));
         const bool first = seen_.empty();
         for (pid_t child; children >> child;)
-            if (seen_.insert(child).second && !first) fresh_++;
+            if (seen_.insert(child).second && !first &&
+                ReadWholeFile("/proc/" + std::to_string(child) + "/comm") == "sleep\n")
+                fresh_++;
         seen_.insert(0);  // seen_ is no longer empty: later children are new
         return fresh_;
     }
@@ -104,7 +153,7 @@ private:
 };
 
 TEST_P(KilledHolder, LeavesNoDaemonAndNoFolder) {
-    ChildrenSeen NewChildren;
+    SleepsSeen NewSleeps;
     const bool daemon_dies_first = GetParam();
     ChildProcess holder({OWN_DAEMON_HOLDER});
     ASSERT_TRUE(HoldsWithin(kLimit, [&] { return !ValueOf(holder.Output(), "state").empty(); }))
@@ -128,7 +177,7 @@ TEST_P(KilledHolder, LeavesNoDaemonAndNoFolder) {
         // ended follows a check made since.
         const pid_t watcher = std::atoi(FirstLine(state + "/pvmd.watch").c_str());
         ASSERT_GT(watcher, 0);
-        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return NewChildren(watcher) >= 2; }));
+        ASSERT_TRUE(HoldsWithin(kLimit, [&] { return NewSleeps(watcher) >= 2; }));
         ASSERT_FALSE(ProcessEnded(watcher)) << "the watcher waits for the daemon's owner";
     }
     ASSERT_EQ(kill(holder.Pid(), SIGKILL), 0);
