@@ -14,7 +14,7 @@
 # watcher (tests/fixtures/stop.sh: tie) that stops CTest's group and, with a
 # second's grace, all else the script started but the fixtures' watchers,
 # which then stop their servers and remove their folders, as the tests'
-# wrappers remove theirs: all of it is gone within a second or two.
+# wrappers remove theirs: all of it is gone within about two seconds.
 # One suite at a time runs on a build folder: a second one refuses at once,
 # with a line and status 1, before it touches anything (scripts/lock.sh).
 # Before the summary line comes a line for each test CTest skipped: its
