@@ -219,8 +219,7 @@ TEST(Request, AWholeHistoryReplyReadsAsItemByItem) {
     history->WriteHistory(fields);
     std::string got;
     for (const std::string& f : fields.written) got += (got.empty() ? "" : " ") + f;
-    EXPECT_EQ(got, "i:3 iv:7,-2,2147483647 i:2 f:0.1 f:-inf f:-3.25 f:1e+30 i:-4 i:9 i:-1 "
-                   "f:inf f:2.5e-07 f:-0 f:6 i:2147483647 i:-2147483648 i:0");
+    EXPECT_EQ(got, items);
     pvm_exit();
 }
 
